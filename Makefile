@@ -1,0 +1,53 @@
+# Common commands. `make test` and `make run` prepare a fresh machine first (tools/setup).
+BUILD ?= build
+JOBS ?= $(shell nproc)
+WIN := $(BUILD)/win
+HOST := $(BUILD)/host
+FUZZ := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 20
+
+.PHONY: all setup win host fuzz test test-host test-win test-fuzz run bench format clean
+
+all: win host
+
+setup:
+	tools/setup
+
+win:
+	@tools/setup
+	cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(WIN) -j$(JOBS)
+
+host:
+	@tools/setup
+	cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Debug -DSEXTANT_FIXTURE_DIR=$(abspath $(WIN))/bin >/dev/null
+	cmake --build $(HOST) -j$(JOBS)
+
+fuzz:
+	@tools/setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DSEXTANT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(FUZZ) --target fuzzers -j$(JOBS)
+
+test: win host fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tools/with-display tools/run-tests $(BUILD)
+
+test-fuzz: fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tools/run-fuzzers $(FUZZ)
+
+test-host: host
+	ctest --test-dir $(HOST) --output-on-failure -j$(JOBS)
+
+test-win: win
+	tools/with-display ctest --test-dir $(WIN) --output-on-failure -j$${SEXTANT_WINE_JOBS:-1}
+
+run: win
+	tools/with-display tools/run-demo $(WIN)/bin
+
+bench: win host
+	tools/with-display tools/run-bench $(BUILD)
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

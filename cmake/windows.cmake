@@ -1,0 +1,46 @@
+# The Windows programs, the Wine tests and the fixture debuggees.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(STATIC_LINK -static -static-libgcc -static-libstdc++)
+
+add_library(sextant_win32 STATIC ${WIN32_SOURCES})
+target_link_libraries(sextant_win32 PUBLIC sextant_core psapi comctl32 comdlg32 shell32 gdi32 user32 kernel32)
+target_compile_options(sextant_win32 PRIVATE ${WARNINGS})
+target_compile_definitions(sextant_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/*.rc)
+add_executable(sextant WIN32 src/app/sextant_main.cpp ${RESOURCE_FILES})
+target_link_libraries(sextant PRIVATE sextant_win32)
+target_link_options(sextant PRIVATE ${STATIC_LINK})
+target_compile_options(sextant PRIVATE ${WARNINGS})
+
+add_executable(sextant-symbols src/app/symbols_main.cpp)
+target_link_libraries(sextant-symbols PRIVATE sextant_win32)
+target_link_options(sextant-symbols PRIVATE ${STATIC_LINK})
+target_compile_options(sextant-symbols PRIVATE ${WARNINGS})
+
+# objdump.exe, built by tools/setup outside the source tree, sits next to sextant.exe.
+set(SEXTANT_OBJDUMP /var/cache/sextant/objdump.exe CACHE FILEPATH "Windows objdump.exe")
+if(EXISTS ${SEXTANT_OBJDUMP})
+    configure_file(${SEXTANT_OBJDUMP} ${CMAKE_BINARY_DIR}/bin/objdump.exe COPYONLY)
+endif()
+
+add_subdirectory(tests/fixtures)
+
+file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
+add_executable(sextant-wintests ${WIN_TEST_SOURCES} ${RESOURCE_FILES})
+target_link_libraries(sextant-wintests PRIVATE sextant_win32 gtest gmock)
+target_link_options(sextant-wintests PRIVATE ${STATIC_LINK})
+target_include_directories(sextant-wintests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+add_dependencies(sextant-wintests fixtures sextant sextant-symbols)
+gtest_discover_tests(sextant-wintests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin PROPERTIES TIMEOUT 60)
+
+file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win32.cpp)
+if(BENCH_SOURCES)
+    add_executable(sextant-bench ${BENCH_SOURCES})
+    target_link_libraries(sextant-bench PRIVATE sextant_win32)
+    target_link_options(sextant-bench PRIVATE ${STATIC_LINK})
+    target_include_directories(sextant-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    add_dependencies(sextant-bench fixtures sextant-symbols)
+endif()

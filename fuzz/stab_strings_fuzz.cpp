@@ -1,0 +1,185 @@
+// libFuzzer target of the stab string readers. Each input is one loading from a fresh debuggee
+// state: every line is one record, its first character saying how it is handed over (symbol of the
+// assembler or gcc back end, procedure record, gcc rewrite alone, name cleaning, module end, or a
+// counter set near its capacity). After the input every table index must be one consumers may use.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "debuginfo/gcc_translate.h"
+#include "debuginfo/proc_names.h"
+#include "debuginfo/tables.h"
+#include "debuginfo/type_strings.h"
+#include "ui/messages.h"
+#include "ui/view.h"
+
+namespace sextant {
+namespace {
+
+// HARD_CLOSING ends the program; here its window closing throws this instead, so that one input
+// reaching a documented limit ends that input only.
+struct Closing {};
+
+class KeepLastMessage : public MessageSink {
+public:
+    std::string last;
+    int show(const std::string&, const std::string& text, unsigned) override {
+        last = text;
+        return SX_IDOK;
+    }
+};
+
+class ClosingThrows : public ViewSink {
+public:
+    void close_main_window() override { throw Closing{}; }
+};
+
+KeepLastMessage messages;
+ClosingThrows view;
+
+bool documented_limit(const std::string& text) {
+    return text.find("Init locals reached limit=17000") != std::string::npos ||
+           text.find("Max array reached limit=1500") != std::string::npos;
+}
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void check_tables() {
+    check(VRBGBL >= 0 && VRBGBL <= VGBLMAX && VRBLOC >= VGBLMAX && VRBLOC <= VRBMAX);
+    check(CUDTNB >= 0 && CUDTNB <= CUDTMAX && ARRNB >= 0 && ARRNB <= ARRMAX);
+    check(UDTMAX >= 0 && UDTMAX <= TYPESTORABLE);
+    auto link_ok = [](int32_t arr) { return arr == ARR_DYNAMIC || (arr >= 0 && arr <= ARRNB); };
+    auto var_ok = [&](const TVRB& v) {
+        check(v.TYP >= 0 && v.TYP <= TYPESTORABLE && link_ok(v.ARR) && v.PT >= 0 && v.PT <= 255);
+    };
+    for (int i = 1; i <= VRBGBL; ++i) var_ok(VRB[i]);
+    for (int i = VLOCFIRST; i <= VRBLOC; ++i) var_ok(VRB[i]);
+    for (int t = TYPE_FIRSTUSER; t <= UDTMAX; ++t) {
+        const TUDT& u = UDT[t];
+        if (u.NM.empty() || u.LB > u.UB) continue;
+        check(u.LB >= 1 && u.UB <= CUDTNB);
+        if (u.EN != 0) {
+            check(u.EN >= 1 && u.EN <= UDTMAX);
+            continue;
+        }
+        for (int c = u.LB; c <= u.UB; ++c) {
+            const TCUDT& m = CUDT[c];
+            check(((m.TYP >= 0 && m.TYP <= TYPESTORABLE) || m.TYP == TYPE_BITFIELD) && link_ok(m.ARR));
+            if (m.TYP == TYPE_BITFIELD) check(m.OFB < 8 && m.LG >= 1 && m.LG <= 64);
+        }
+    }
+    for (int a = 1; a <= ARRNB; ++a) check(ARR[a].DM <= 6);
+    check(UDT[TYPE_INTEGER].NM == "Integer" && UDT[TYPE_BOOLEAN].NM == "Boolean" &&
+          UDT[TYPE_UNKNOWN].NM == "Unknown");
+}
+
+// A counter brought close to its capacity (never lowered), to reach the limit paths with short inputs.
+void near_limit(char which) {
+    switch (which) {
+        case 'l':  // the entries jumped over are emptied, as a loading would have filled them
+            for (int i = VRBLOC + 1; i <= VRBMAX - 2; ++i) VRB[i] = TVRB{};
+            VRBLOC = std::max(VRBLOC, VRBMAX - 2);
+            break;
+        case 'g':
+            for (int i = VRBGBL + 1; i <= VGBLMAX - 1; ++i) VRB[i] = TVRB{};
+            VRBGBL = std::max(VRBGBL, VGBLMAX - 1);
+            break;
+        case 'a':
+            ARRNB = std::max(ARRNB, ARRMAX - 1);
+            break;
+        case 'c':
+            CUDTNB = std::max(CUDTNB, CUDTMAX - 2);
+            break;
+        case 'u':
+            UDTMAX = std::max(UDTMAX, TYPESTORABLE - 20);
+            TYPE_MODULE_END();
+            break;
+        default:
+            break;
+    }
+}
+
+void procedure(std::string text) {
+    const std::string name = CUTUP_PROC(text);
+    if (name.empty() || PROCNB + 1 >= PROCMAX) return;
+    ++PROCNB;
+    PROC[PROCNB].NM = name.substr(0, name.find('@'));
+    if (GENGCC == 1) TRANSLATE_GCC(text);
+    const size_t colon = text.find(':');
+    std::string result =
+        colon == std::string::npos || colon + 2 > text.size() ? std::string() : text.substr(colon + 2, 99);
+    CUTUP_RETVAL(PROCNB, result);
+    PROC[PROCNB + 1].VR = PROC[PROCNB].VR;
+}
+
+void one_record(char kind, std::string text, uint32_t ad) {
+    switch (kind) {
+        case 'a':
+            GENGCC = 0;
+            CUTUP_1(text, ad, int32_t(ad & 0xFFFF0000u));
+            break;
+        case 'g':
+            GENGCC = 1;
+            CUTUP_1(text, ad, 0);
+            break;
+        case 'p':
+            procedure(text);
+            break;
+        case 't':
+            TRANSLATE_GCC(text);
+            break;
+        case 'n': {
+            (void)CUTUP_NAMES(text);
+            (void)REMOVE_GCC(text);
+            STR_REPLACE(text, text.substr(0, text.size() / 2), text.substr(text.size() / 2));
+            break;
+        }
+        case 'm':
+            TYPE_MODULE_END();
+            break;
+        case 'L':
+            near_limit(text.empty() ? '\0' : text[0]);
+            break;
+        default:
+            CUTUP_1(text, ad, 0);
+    }
+}
+
+}  // namespace
+}  // namespace sextant
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace sextant;
+    static const bool ready = [] {
+        TABLES_PREDEFINED();
+        UI_SET_MESSAGE_SINK(&messages);
+        VIEW_SET_SINK(&view);
+        return true;
+    }();
+    (void)ready;
+    TABLES_RESET();
+    GENGCC = 0;
+    VRBPTR = &VRBGBL;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    try {
+        size_t start = 0;
+        while (start < input.size()) {
+            size_t end = input.find('\n', start);
+            if (end == std::string::npos) end = input.size();
+            if (end > start) {
+                const std::string line = input.substr(start, end - start);
+                one_record(line[0], line.substr(1), uint32_t(0x404000 + 4 * (start % 64)));
+            }
+            start = end + 1;
+        }
+    } catch (const Closing&) {
+        // Only the documented fatal limits may end the program.
+        if (!documented_limit(messages.last)) std::abort();
+    }
+    check_tables();
+    return 0;
+}

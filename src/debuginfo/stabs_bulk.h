@@ -1,0 +1,64 @@
+// Bulk access to the debuggee for the stabs loader: whole sections read in one call, and the
+// code bytes of the lines kept in copies that are patched and written back in few calls.
+// Debug thread, while the debuggee is stopped in a load event.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/debuggee_memory.h"
+
+namespace sextant {
+
+// Reads `size` bytes at `address` into `out` in one call. When that fails, reads as much of the
+// range from its start as can be read and returns that length (the rest stays zero); `error`
+// then holds the error number of the failed read.
+size_t STABS_READ_PREFIX(DebuggeeMemory& memory, uint32_t address, uint32_t size, std::vector<uint8_t>& out,
+                         uint32_t& error);
+
+// The code bytes under the lines of one image. A byte is read with the whole section holding it
+// (one call per section), the breakpoint bytes are patched into the copy, and flush() writes each
+// patched stretch back in one call. The original bytes stay known, so the byte saved for a line is
+// always the code byte, whatever was patched there before.
+class CodeBytes {
+public:
+    struct Region {
+        uint32_t begin;
+        uint32_t size;
+    };
+
+    // `regions`: the image's sections, each read whole on its first use.
+    CodeBytes(DebuggeeMemory& memory, std::vector<Region> regions);
+
+    // The byte the image holds at `address` before any patch; false when it cannot be read.
+    bool original(uint32_t address, uint8_t& byte);
+    // What the debuggee will hold at `address` once flushed; the byte must have been read.
+    void set(uint32_t address, uint8_t byte);
+    // Writes every changed stretch back; once, when the loading ends.
+    void flush();
+
+private:
+    struct Chunk {
+        std::vector<uint8_t> orig;
+        std::vector<uint8_t> cur;
+        size_t lo = SIZE_MAX;  // first and one past the last changed offset
+        size_t hi = 0;
+    };
+    using Chunks = std::map<uint32_t, Chunk>;
+
+    Chunk* find(uint32_t address, uint32_t& offset);
+    Chunk* load(uint32_t address);
+    Chunk* add(uint32_t begin, std::vector<uint8_t>&& bytes);
+    void write_run(Chunks::iterator first, Chunks::iterator last);
+
+    DebuggeeMemory& memory_;
+    std::vector<Region> regions_;  // sorted, disjoint
+    std::vector<bool> region_failed_;
+    std::set<uint32_t> failed_pages_;
+    Chunks chunks_;
+    Chunks::iterator last_hit_;
+};
+
+}  // namespace sextant

@@ -1,0 +1,183 @@
+// Access to the debuggee through the Windows debugging interface. Creation and attach run on
+// the debug thread; the memory, context, suspend and resume calls on either thread.
+#include "engine/debuggee_win32.h"
+
+#include <psapi.h>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace sextant {
+
+OwnedHandle DBGHAND;
+
+namespace {
+
+HANDLE ProcessOrDefault(HANDLE process) { return process ? process : DBGHAND.get(); }
+
+// The folder holding the executable, as a full path; empty when it cannot be told (the child
+// then starts in our own current folder).
+std::string ExecutableFolder(const std::string& exename) {
+    char full[MAX_PATH * 4];
+    char* file_part = nullptr;
+    DWORD n = GetFullPathNameA(exename.c_str(), sizeof full, full, &file_part);
+    if (n == 0 || n >= sizeof full || file_part == nullptr) return {};
+    *file_part = '\0';
+    return full;
+}
+
+}  // namespace
+
+CreatedDebuggee DEBUGGEE_CREATE(const std::string& exename, const std::string& command_line) {
+    CreatedDebuggee created;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;  // 68 in a 32-bit program
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION pinfo{};
+    // CreateProcessA may write into the command line: give it a private copy.
+    std::vector<char> line(command_line.begin(), command_line.end());
+    line.push_back('\0');
+    std::string folder = ExecutableFolder(exename);
+    created.result = WIN_CHECK(CreateProcessA(exename.c_str(), line.data(), nullptr, nullptr, FALSE,
+                                              DEBUGGEE_CREATION_FLAGS, nullptr,
+                                              folder.empty() ? nullptr : folder.c_str(), &startup, &pinfo));
+    if (!created.result) return created;
+    created.process.reset(pinfo.hProcess);
+    created.thread.reset(pinfo.hThread);
+    created.pid = pinfo.dwProcessId;
+    created.tid = pinfo.dwThreadId;
+    return created;
+}
+
+AttachedDebuggee DEBUGGEE_ATTACH(uint32_t pid) {
+    AttachedDebuggee attached;
+    attached.process.reset(OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid));
+    if (!attached.process) {
+        attached.result = WIN_FAILURE();
+        return attached;
+    }
+    attached.result = WIN_CHECK(DebugActiveProcess(pid));
+    if (!attached.result) attached.process.reset();
+    return attached;
+}
+
+WinResult DEBUGGEE_DETACH(uint32_t pid) { return WIN_CHECK(DebugActiveProcessStop(pid)); }
+
+WinResult DEBUGGEE_READ(uint32_t address, void* out, size_t size, HANDLE process) {
+    if (size == 0) return WinResult{true, 0};
+    SIZE_T done = 0;
+    WinResult result = WIN_CHECK(ReadProcessMemory(ProcessOrDefault(process),
+                                                   reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(address)),
+                                                   out, size, &done));
+    // A partial copy counts as a failure: the caller sees zeros, never half a value.
+    if (result && done != size) result = WinResult{false, ERROR_PARTIAL_COPY};
+    if (!result) std::memset(out, 0, size);
+    return result;
+}
+
+WinResult DEBUGGEE_WRITE(uint32_t address, const void* data, size_t size, HANDLE process) {
+    if (size == 0) return WinResult{true, 0};
+    SIZE_T done = 0;
+    WinResult result = WIN_CHECK(WriteProcessMemory(ProcessOrDefault(process),
+                                                    reinterpret_cast<LPVOID>(static_cast<uintptr_t>(address)),
+                                                    data, size, &done));
+    if (result && done != size) result = WinResult{false, ERROR_PARTIAL_COPY};
+    return result;
+}
+
+namespace {
+std::atomic<uint32_t> memory_error{0};
+}
+
+bool ProcessMemory::read(uint32_t address, void* out, size_t size) {
+    WinResult result = DEBUGGEE_READ(address, out, size);
+    if (!result) memory_error = result.error;
+    return result.ok;
+}
+
+bool ProcessMemory::write(uint32_t address, const void* data, size_t size) {
+    WinResult result = DEBUGGEE_WRITE(address, data, size);
+    if (!result) memory_error = result.error;
+    return result.ok;
+}
+
+uint32_t ProcessMemory::last_error() const { return memory_error.load(); }
+
+WinResult DEBUGGEE_CONTROL(HANDLE thread, ThreadControl& out) {
+    CONTEXT context{};
+    context.ContextFlags = SX_CONTEXT_CONTROL;
+    WinResult result = WIN_CHECK(GetThreadContext(thread, &context));
+    out = result ? ThreadControl{context.Eip, context.Esp, context.Ebp} : ThreadControl{};
+    return result;
+}
+
+WinResult DEBUGGEE_REGISTERS(HANDLE thread, ThreadRegisters& out) {
+    CONTEXT context{};
+    context.ContextFlags = SX_CONTEXT_CONTROL_INTEGER;
+    WinResult result = WIN_CHECK(GetThreadContext(thread, &context));
+    out = ThreadRegisters{};
+    if (!result) return result;
+    out.Eip = context.Eip;
+    out.Esp = context.Esp;
+    out.Ebp = context.Ebp;
+    out.EFlags = context.EFlags;
+    out.SegCs = context.SegCs;
+    out.SegSs = context.SegSs;
+    out.Eax = context.Eax;
+    out.Ebx = context.Ebx;
+    out.Ecx = context.Ecx;
+    out.Edx = context.Edx;
+    out.Esi = context.Esi;
+    out.Edi = context.Edi;
+    return result;
+}
+
+WinResult DEBUGGEE_SET_EIP(HANDLE thread, uint32_t eip) {
+    CONTEXT context{};
+    context.ContextFlags = SX_CONTEXT_CONTROL;
+    WinResult result = WIN_CHECK(GetThreadContext(thread, &context));
+    if (!result) return result;
+    context.Eip = eip;
+    return WIN_CHECK(SetThreadContext(thread, &context));
+}
+
+namespace {
+
+SuspendCount CountResult(DWORD count) {
+    if (count == static_cast<DWORD>(-1)) return SuspendCount{WIN_FAILURE(), 0};
+    return SuspendCount{WinResult{true, 0}, count};
+}
+
+}  // namespace
+
+SuspendCount DEBUGGEE_SUSPEND(HANDLE thread) { return CountResult(SuspendThread(thread)); }
+
+SuspendCount DEBUGGEE_RESUME(HANDLE thread) { return CountResult(ResumeThread(thread)); }
+
+WinResult DEBUGGEE_TERMINATE(HANDLE process) {
+    return WIN_CHECK(TerminateProcess(ProcessOrDefault(process), DEBUGGEE_KILL_CODE));
+}
+
+WinResult DEBUGGEE_TERMINATE_THREAD(HANDLE thread) {
+    return WIN_CHECK(TerminateThread(thread, DEBUGGEE_KILL_CODE));
+}
+
+std::string DEBUGGEE_EXE_NAME(HANDLE process) {
+    // NOTE(2026-12-22): under Wine 8 this fails while the debuggee is stopped in its
+    // create-process event and works from the initial breakpoint on; callers ask afterwards.
+    char name[MAX_PATH * 4];
+    DWORD n = GetModuleFileNameExA(ProcessOrDefault(process), nullptr, name, sizeof name);
+    return std::string(name, n < sizeof name ? n : 0);
+}
+
+std::optional<uint32_t> DEBUGGEE_BINARY_TYPE(const std::string& path) {
+    DWORD type = 0;
+    if (!GetBinaryTypeA(path.c_str(), &type)) return std::nullopt;
+    return static_cast<uint32_t>(type);
+}
+
+WinResult DEBUGGEE_SIGNAL_EVENT(HANDLE event) { return WIN_CHECK(SetEvent(event)); }
+
+}  // namespace sextant

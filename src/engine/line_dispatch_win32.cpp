@@ -1,0 +1,334 @@
+// GEST_BRK, the handling of a trap on a line, and THREAD_RSM. A line that does not stop costs
+// one context read and write and the two byte writes of the re-arm and the restore; everything
+// else is done only when the debuggee stops. Debug thread (GEST_BRK), both threads (THREAD_RSM).
+#include "engine/line_dispatch_win32.h"
+
+#include <algorithm>
+
+#include "debuginfo/tables.h"
+#include "engine/debuggee_win32.h"
+#include "engine/engine_state.h"
+#include "engine/line_dispatch.h"
+#include "engine/proc_tracking.h"
+#include "engine/proc_tracking_walk.h"
+#include "engine/threads.h"
+#include "inspect/memory_cache.h"
+#include "ui/messages.h"
+#include "ui/view.h"
+
+namespace sextant {
+
+namespace {
+
+// The thread held by the debug event being handled. Thread-local: only the debug thread ever
+// holds one, so a resume from the window thread always really resumes.
+struct TrapHold {
+    HANDLE thread = nullptr;
+    bool suspended = false;  // by this event, at a stop
+    bool released = false;   // resumed or left running
+};
+thread_local TrapHold trap;
+
+HANDLE AsHandle(OSHANDLE h) { return reinterpret_cast<HANDLE>(h); }
+
+constexpr DWORD TRAP_FLAG = 0x100;
+
+void ClearStepping() {
+    PROCAD = 0;
+    PROCIN = 0;
+    PROCTOP = 0;
+    PROCBOT = 0;
+}
+
+// The debuggee stops on line i: the thread stays suspended and the line is shown.
+void Stop(int32_t i) {
+    TRAP_SUSPEND();
+    VIEW().dsp_change(i);
+}
+
+// Step 12: a thread other than the one the user chose reached a line.
+void ThreadQuestion() {
+    int32_t sel = THREADSEL, cur = THREADCUR;
+    if (sel == cur) return;
+    if (THREAD_VALID(sel) && THREAD_VALID(cur) &&
+        !UI_QUESTION("New Thread",
+                     "Previous thread " + std::to_string(THREAD[sel].ID) + " changed by " +
+                         std::to_string(THREAD[cur].ID) + "\n" + "\r" + " Keep new one ?",
+                     SX_MB_ICONQUESTION | SX_MB_SYSTEMMODAL)) {
+        THREAD_CHANGE(sel);
+        return;
+    }
+    THREADSEL = cur;
+}
+
+// Automatic stepping over several threads: the next one after the current, wrapping to 0, that
+// takes part.
+int32_t NextAutoThread() {
+    int32_t cur = THREADCUR;
+    for (int32_t n = 1; n <= THREADNB + 1; ++n) {
+        int32_t k = (cur + n) % (THREADNB + 1);
+        if (THREAD[k].EXC) return k;
+    }
+    return cur;
+}
+
+// Steps 11c..f: running with a stepping goal; true when the debuggee stops here.
+bool SteppingStops(uint32_t address) {
+    if (uint32_t out = PROCAD) {
+        if (out < PROC.size() && address == PROC[out].FN) {
+            ClearStepping();
+            RUNTYPE = RTSTEP;  // the next line reached, in the caller, stops
+        }
+        return false;
+    }
+    if (uint32_t over = PROCIN) {
+        if (PROCSK >= over) {
+            ClearStepping();
+            RUNTYPE = RTSTEP;
+            return true;
+        }
+        return false;
+    }
+    if (uint32_t bottom = PROCBOT) {
+        if (bottom < PROC.size() && address == PROC[bottom].FN) {
+            ClearStepping();
+            RUNTYPE = RTSTEP;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Step 11, by the run mode.
+void Dispatch(uint32_t address, int32_t i) {
+    ViewSink& view = VIEW();
+    int8_t runtype = RUNTYPE;
+    if (runtype == RTRUN) {
+        if (BRKTARGET_TEST(address) || view.brk_test(address)) {
+            FASTTIMER = NOW_SECONDS() - FASTTIMER;
+            RUNTYPE = RTSTEP;
+            ClearStepping();
+            Stop(i);
+        } else if (view.brkv_test()) {
+            RUNTYPE = RTSTEP;
+            ClearStepping();
+            Stop(i);
+        } else if (SteppingStops(address)) {
+            Stop(i);
+        } else {
+            THREAD_RSM();
+        }
+        return;
+    }
+    if (runtype == RTFRUN) {
+        FASTTIMER = NOW_SECONDS() - FASTTIMER;
+        LINES_ARM_ALL();
+        // A counter to count down or a temporary breakpoint to consume.
+        if (!BRKTARGET_TEST(address)) view.brk_test(address);
+        PROC_NEWFAST();
+        view.var_sh();
+        RUNTYPE = RTSTEP;
+        Stop(i);
+        return;
+    }
+    if (FLAGATTACH) {
+        PROC_NEWFAST();
+        FLAGATTACH = 0;
+    }
+    Stop(i);
+    if (RUNTYPE == RTAUTO) {
+        Sleep(static_cast<DWORD>(std::max(0, AUTOSTEP.load())));
+        if (THREADAUT > 1) THREAD_CHANGE(NextAutoThread());
+        THREAD_RSM();
+    }
+    ThreadQuestion();
+}
+
+// Step 6: the entry of a procedure sets the frame base it is about to build; a procedure entered
+// without the standard prologue has returned once the stack pointer is above the one at entry.
+void FrameAtTrap(TTHREAD& t, int32_t i, bool entry, uint32_t esp) {
+    if (entry) {
+        if (RLINE[i].SV == 0x55)
+            PROCSK = esp - 4;
+        else if (PROCRNB != 0) {
+            PROCSK = esp;
+            t.NK = esp;
+        } else {
+            PROCSK = esp - 20;
+        }
+    } else if (t.NK != 0 && esp > t.NK) {
+        t.PE = -1;
+        t.NK = 0;
+    }
+}
+
+// The end line of a procedure whose caller is an instance of the same procedure: the return
+// goes back into that instance, which may reach this very line next, before any other line
+// re-arms it. Its byte is then put back after the thread's next instruction (trap flag).
+bool ReturnsIntoItself(const TTHREAD& t, uint32_t address) {
+    uint32_t p = PROCSV;
+    if (p < 1 || p >= PROC.size() || address != PROC[p].FN) return false;
+    int32_t newest = PROC_FIND(t.ID, 2);
+    for (int32_t k = newest - 1; k >= 1; --k)
+        if (PROCR[k].IDX != 0 && PROCR[k].THID == t.ID) return PROCR[k].IDX == p;
+    return false;
+}
+
+// A line of PROCSV reached while the thread's newest instance is another procedure: the
+// instances above PROCSV's have returned without passing an end line (a procedure whose last
+// line record repeats the line before, such as a library's module-level code run at its load).
+bool ReturnedUnseen(const TTHREAD& t) {
+    uint32_t p = PROCSV;
+    int32_t newest = 0;
+    for (int32_t k = PROCRNB; k >= 1; --k) {
+        if (PROCR[k].IDX == 0 || PROCR[k].THID != t.ID) continue;
+        if (newest == 0) {
+            if (PROCR[k].IDX == p) return false;
+            newest = k;
+        } else if (PROCR[k].IDX == p) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A released debuggee does not stop: a line armed meanwhile (a library loaded with debug
+// information) gets its byte back and the thread goes on from the start of the line.
+void ReleasedTrap(int32_t i, HANDLE thread, uint32_t address) {
+    LINE_RESTORE(i);
+    CONTEXT c{};
+    c.ContextFlags = SX_CONTEXT_CONTROL;
+    if (GetThreadContext(thread, &c)) {
+        c.Eip = address;
+        SetThreadContext(thread, &c);
+    }
+    TRAP_RELEASE();
+}
+
+}  // namespace
+
+void TRAP_BEGIN(HANDLE thread) { trap = TrapHold{thread, false, false}; }
+
+void TRAP_SUSPEND() {
+    if (!trap.thread || trap.suspended || trap.released) return;
+    if (DEBUGGEE_SUSPEND(trap.thread).result) trap.suspended = true;
+}
+
+void TRAP_RELEASE() {
+    if (!trap.thread) return;
+    if (trap.suspended) DEBUGGEE_RESUME(trap.thread);
+    trap.suspended = false;
+    trap.released = true;
+}
+
+void TRAP_END() {
+    if (trap.thread && !trap.suspended && !trap.released) DEBUGGEE_SUSPEND(trap.thread);
+    trap = TrapHold{};
+}
+
+void THREAD_RSM() {
+    int32_t cur = THREADCUR;
+    if (THREAD_VALID(cur)) {
+        int32_t sv = THREAD[cur].SV;
+        if (sv >= 1 && sv <= LINENB) LINE_RESTORE(sv);
+    }
+    MEMCACHE_DROP();
+    HANDLE h = AsHandle(THREADHS);
+    if (trap.thread && h == trap.thread) {
+        TRAP_RELEASE();
+        return;
+    }
+    DEBUGGEE_RESUME(h);
+}
+
+namespace {
+
+// One trap at `address`. An exception stops on the thread's current line as a trap there would,
+// except that the thread is inside the line, not at its start: no frame is entered or left.
+void LineTrap(uint32_t address, bool exception) {
+    int32_t cur = THREADCUR;
+    if (!THREAD_VALID(cur)) return;
+    TTHREAD& t = THREAD[cur];
+    HANDLE context_thread = AsHandle(THREADCONTEXT);
+    // 1, 2: not a line (the system's breakpoint, an int 3 of the program's own): the thread goes
+    // on after it, its current line's byte as it is.
+    int32_t i = address < PROCFN ? LINE_FIND(address, t.SV + 1) : 0;
+    if (i == 0) {
+        MEMCACHE_DROP();
+        TRAP_RELEASE();
+        return;
+    }
+    if (RUNTYPE == RTFREE) {
+        ReleasedTrap(i, context_thread, address);
+        return;
+    }
+    // 3
+    PROCCURAD = address;
+    if (t.SV >= 1 && t.SV <= LINENB) LINE_ARM(t.SV);
+    // 4
+    int32_t prv = THREADPRV;
+    if (cur != prv) {
+        if (THREAD_VALID(prv) && THREAD[prv].SV != i && THREAD[prv].SV >= 1 && THREAD[prv].SV <= LINENB)
+            LINE_ARM(THREAD[prv].SV);
+        STOPCODE = 8;
+        // A fast run keeps its mode: its stop re-arms every line and rebuilds the instances.
+        // Otherwise this is a stop, which ends a step over, out, to the top or the bottom: left
+        // set, its goal would stop the next run somewhere else.
+        if (RUNTYPE != RTFRUN) {
+            RUNTYPE = RTSTEP;
+            ClearStepping();
+        }
+        THREADPRV = cur;
+        THREAD_TEXT(prv);
+        THREAD_TEXT(cur);
+    }
+    // 5
+    if (!exception || t.SV != i) t.OD = t.SV;
+    t.SV = i;
+    uint32_t procsv = RLINE[i].PX;
+    PROCSV = procsv;
+    bool valid_proc = procsv >= 1 && procsv < PROC.size();
+    bool entry = !exception && valid_proc && address == PROC[procsv].DB;
+    // 6: one context read and one write per trap.
+    CONTEXT c{};
+    c.ContextFlags = SX_CONTEXT_CONTROL;
+    bool have_context = GetThreadContext(context_thread, &c) != FALSE;
+    if (have_context && !exception) FrameAtTrap(t, i, entry, c.Esp);
+    // 8: a return pending stays pending until the thread really reaches its next line.
+    if (!t.PE && !exception && !entry && ReturnedUnseen(t)) t.PE = -1;
+    if (t.PE && !exception) {
+        if (!entry && have_context) PROCSK = c.Ebp;
+        PROC_END();
+        t.PE = 0;
+    }
+    // 7
+    if (have_context) {
+        c.Eip = address;
+        if (!exception && ReturnsIntoItself(t, address)) {
+            c.EFlags |= TRAP_FLAG;
+            t.RA = 1;
+        }
+        SetThreadContext(context_thread, &c);
+    }
+    // 9: an entry line is never shown.
+    if (entry) {
+        if (PROCTOP) {
+            RUNTYPE = RTSTEP;
+            ClearStepping();
+        }
+        PROC_NEW();
+        THREAD_RSM();
+        return;
+    }
+    // 10
+    if (valid_proc && address == PROC[procsv].FN) t.PE = -1;
+    Dispatch(address, i);
+}
+
+}  // namespace
+
+void GEST_BRK(uint32_t address) { LineTrap(address, false); }
+
+void GEST_BRK_EXCEPTION(uint32_t address) { LineTrap(address, true); }
+
+}  // namespace sextant

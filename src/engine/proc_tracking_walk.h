@@ -1,0 +1,35 @@
+// The rebuilding of a thread's running procedures from its stack after a fast run or an attach,
+// when entries and returns were not seen: the walk of the frame-pointer chain in the debuggee's
+// memory and the matching of its frames against PROCR. Debug thread, the debuggee stopped.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/debuggee_memory.h"
+
+namespace sextant {
+
+struct WALKFRAME {
+    uint32_t frame = 0;  // frame base (the frame register inside the procedure)
+    int32_t proc = 0;    // PROC index
+    int32_t line = 0;    // the calling line (LINE_CALL of the return address)
+};
+
+// A walk never follows more frames than this: a corrupt chain must end.
+constexpr int WALKMAX = 10000;
+
+// The frames of a thread stopped at `eip` with stack pointer `esp` and frame register `ebp`,
+// innermost first. The walk ends at an address in no procedure, a frame that is not above the
+// one before it (the stack grows down, so a caller's frame is always higher) or an unreadable one.
+std::vector<WALKFRAME> PROC_STACKWALK(uint32_t eip, uint32_t esp, uint32_t ebp, DebuggeeMemory& memory);
+
+// Thread t's entries matched against its walk: the entries found on the stack stay, the others
+// go, the frames not in the table are added outermost first (skipping procedures not followed).
+// False when the table is full (the user was told and the main window is closing).
+bool PROC_NEWFAST_THREAD(int32_t t, const std::vector<WALKFRAME>& frames);
+
+// Every thread's instances rebuilt from its stack (the Win32 layer reads the registers).
+void PROC_NEWFAST();
+
+}  // namespace sextant

@@ -1,0 +1,55 @@
+// The commands of the source view: the enlarged layouts and the notes box, the current-line label,
+// the lines without code and the compile information. Window thread.
+#include "sourceview/source_load_win32.h"
+#include "sourceview/source_panes.h"
+#include "sourceview/source_panes_win32.h"
+#include "ui/dispatch_win32.h"
+#include "ui/display_state.h"
+#include "ui/main_window_win32.h"
+
+namespace sextant {
+
+namespace {
+
+void Enlarge(int32_t id, int32_t) {
+    switch (id) {
+        case 130:
+            DSP_HIDE(DSPTYP_SOURCE);
+            break;
+        case 131:
+            DSP_HIDE(DSPTYP_TREES);
+            break;
+        default:
+            DSP_HIDE(DSPTYP_MEMORY);
+            break;
+    }
+}
+
+// The notes box comes below the panes in the normal layout; another enlarged layout is left first.
+void Notes(int32_t, int32_t) {
+    const int32_t layout = DSPTYP;
+    if (layout != DSPTYP_NORMAL && layout != DSPTYP_NOTES) DSP_HIDE(layout);
+    DSP_HIDE(DSPTYP_NOTES);
+}
+
+// A click on the current-line label shows the current line again.
+void CurrentLine(int32_t, int32_t) {
+    if (CURLIG < 1) return;
+    EXRICHEDIT(CURTAB);
+    SEL_LINE(CURLIG - 1, 0, STYLE_NONE, RICHEDITCUR, -1);
+}
+
+void NoAccess(int32_t, int32_t) { DSP_NOACCESS(); }
+void CompileInfo(int32_t, int32_t) { COMPINFO_SH(); }
+
+}  // namespace
+
+const std::vector<TCOMMAND>& DISPATCH_SOURCE_TABLE() {
+    static const std::vector<TCOMMAND> table = {
+        {130, Enlarge},     {131, Enlarge},  {132, Enlarge},     {114, Notes},
+        {125, CurrentLine}, {512, NoAccess}, {593, CompileInfo},
+    };
+    return table;
+}
+
+}  // namespace sextant

@@ -1,0 +1,182 @@
+// The view of the windowed program. Each call runs on the window thread: directly when made there,
+// else the calling thread (the debug thread) waits in a synchronous message to the main window.
+// The tree calls go straight to the tree controls, which is the same synchronous hand-over.
+#include "ui/gui_view_win32.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <vector>
+
+#include "inspect/var_tree_win32.h"
+#include "sourceview/source_panes_win32.h"
+#include "ui/dispatch.h"
+#include "ui/display_state.h"
+#include "ui/main_window_win32.h"
+#include "ui/menus_win32.h"
+#include "ui/toolbar_state_win32.h"
+#include "ui/ui_tooltips_win32.h"
+
+namespace sextant {
+
+namespace {
+
+HWND TreeWindow(Tree tree) {
+    switch (tree) {
+        case Tree::VAR:
+            return TVIEWVAR;
+        case Tree::PRC:
+            return TVIEWPRC;
+        case Tree::THD:
+            return TVIEWTHD;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ON_WINDOW_THREAD(const std::function<void()>& work) {
+    HWND main = WINDMAIN;
+    if (!main || GetWindowThreadProcessId(main, nullptr) == GetCurrentThreadId()) {
+        work();
+        return;
+    }
+    // A main window already destroyed refuses the message: the work is then not done.
+    SendMessageA(main, MSG_VIEWCALL, 0, reinterpret_cast<LPARAM>(&work));
+}
+
+GuiView& GUI_VIEW() {
+    static GuiView view;
+    return view;
+}
+
+void GUI_VIEW_INIT() {
+    SOURCEVIEW_INIT();
+    SOURCEVIEW_HOOKS.menu_text = [](int32_t id, const std::string& text) { MENU_UPDATE(id, text); };
+    SOURCEVIEW_HOOKS.menu_enable = [](int32_t id, bool enabled) { MENU_ITEM_ENABLE(MENUTOOLS, id, enabled); };
+}
+
+void GuiView::status_text(int part, const std::string& text) {
+    ON_WINDOW_THREAD([&] {
+        if (DBGSTATUS)
+            SendMessageA(DBGSTATUS, SB_SETTEXTA, static_cast<WPARAM>(part),
+                         reinterpret_cast<LPARAM>(text.c_str()));
+    });
+}
+
+void GuiView::but_enable() { ON_WINDOW_THREAD(BUT_ENABLE); }
+void GuiView::menu_enable() { ON_WINDOW_THREAD(MENU_ENABLE); }
+
+void GuiView::close_main_window() {
+    ON_WINDOW_THREAD([] {
+        if (WINDMAIN) DestroyWindow(WINDMAIN);
+    });
+}
+
+void GuiView::brk_reset() {
+    ON_WINDOW_THREAD([] {
+        SetWindowTextA(HCURLINE, "");
+        SetWindowTextA(BRKVHND, "Break on var");
+        MENU_UPDATE(532, "Break on var value");
+    });
+}
+
+void GuiView::window_title(const std::string& text) {
+    ON_WINDOW_THREAD([&] { SetWindowTextA(WINDMAIN, text.c_str()); });
+}
+
+void GuiView::restart_tooltip(const std::string& text) {
+    ON_WINDOW_THREAD([&] {
+        if (UI_HTOOLTIP && BUTRRUNE) UI_UPDATETOOLTIP(UI_HTOOLTIP, BUTRRUNE, text);
+    });
+}
+
+void GuiView::dump_reset() {
+    ON_WINDOW_THREAD([] { SendMessageA(LISTVIEW1, LVM_DELETEALLITEMS, 0, 0); });
+}
+
+void GuiView::trees_reset() {
+    ON_WINDOW_THREAD([] {
+        for (HWND tree : {TVIEWVAR, TVIEWPRC, TVIEWTHD})
+            SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        SendMessageA(HTAB2, TCM_SETCURSEL, 0, 0);
+        HWND shown = TVIEWCUR;
+        if (shown && shown != TVIEWVAR) ShowWindow(shown, SW_HIDE);
+        TVIEWCUR = TVIEWVAR;
+        ShowWindow(TVIEWVAR, SW_SHOW);
+    });
+}
+
+void GuiView::mini_leave() {
+    ON_WINDOW_THREAD([] {
+        if (DSPTYP >= DSPTYP_MINI) DSP_MINI();
+    });
+}
+
+void GuiView::layout() { ON_WINDOW_THREAD(DSP_SIZE); }
+
+void GuiView::bookmarks_reset() {
+    ON_WINDOW_THREAD([] {
+        SendMessageA(BMKH, CB_RESETCONTENT, 0, 0);
+        MENU_ITEM_ENABLE(MENUEDIT, 506, false);
+        MENU_ITEM_ENABLE(MENUEDIT, 507, false);
+    });
+}
+
+void GuiView::menus_reset() {
+    ON_WINDOW_THREAD([] {
+        MENU_ITEM_ENABLE(MENUEDIT, 506, false);
+        MENU_ITEM_ENABLE(MENUEDIT, 507, false);
+    });
+}
+
+std::string GuiView::pick_file(const std::string& title, const std::string& filter) {
+    std::string chosen;
+    ON_WINDOW_THREAD([&] {
+        // The filter's "|" separate its parts, as the dialog's NULs do.
+        std::vector<char> parts(filter.begin(), filter.end());
+        for (char& c : parts) {
+            if (c == '|') c = '\0';
+        }
+        parts.push_back('\0');
+        parts.push_back('\0');
+        char name[MAX_PATH * 2] = {};
+        OPENFILENAMEA ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = WINDMAIN;
+        ofn.lpstrFilter = parts.data();
+        ofn.lpstrFile = name;
+        ofn.nMaxFile = sizeof name;
+        ofn.lpstrTitle = title.c_str();
+        ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        if (GetOpenFileNameA(&ofn)) chosen = name;
+    });
+    return chosen;
+}
+
+void GuiView::mini_leave_post() {
+    // Posted, not sent: the debug thread does not wait for the window thread here.
+    if (DSPTYP >= DSPTYP_MINI && WINDMAIN) PostMessageA(WINDMAIN, WM_COMMAND, CMD_MINI, 0);
+}
+
+TVHANDLE GuiView::tree_add(Tree tree, TVHANDLE parent, TVHANDLE after, const std::string& text) {
+    HTREEITEM item = TREE_ADDITEM(TREE_ITEM(parent), text, TREE_AFTER(after), TreeWindow(tree));
+    return reinterpret_cast<TVHANDLE>(item);
+}
+
+bool GuiView::tree_delete(Tree tree, TVHANDLE item) {
+    if (item == 0) return false;
+    return SendMessageA(TreeWindow(tree), TVM_DELETEITEM, 0, static_cast<LPARAM>(item)) != 0;
+}
+
+void GuiView::tree_set_text(Tree tree, TVHANDLE item, const std::string& text) {
+    TREE_UPDITEM(TREE_ITEM(item), text, TreeWindow(tree));
+}
+
+void GuiView::tree_set_check(Tree tree, TVHANDLE item, int state) {
+    if (item != 0) TREE_SETCHECK(TreeWindow(tree), TREE_ITEM(item), state);
+}
+
+void GuiView::tree_redraw(Tree tree) { InvalidateRect(TreeWindow(tree), nullptr, TRUE); }
+
+}  // namespace sextant

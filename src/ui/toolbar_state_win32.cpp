@@ -1,0 +1,86 @@
+// The enable rules applied: toolbar buttons, status bar parts and menu items. Window thread.
+#include "ui/toolbar_state_win32.h"
+
+#include <commctrl.h>
+
+#include "debuginfo/tables.h"
+#include "engine/engine_state.h"
+#include "engine/threads.h"
+#include "ui/dispatch_win32.h"
+#include "ui/gui_view_win32.h"
+#include "ui/main_window_win32.h"
+#include "ui/menus_win32.h"
+
+namespace sextant {
+
+namespace {
+
+void StatusPart(int part, const std::string& text) {
+    if (DBGSTATUS)
+        SendMessageA(DBGSTATUS, SB_SETTEXTA, static_cast<WPARAM>(part),
+                     reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+uint32_t CurrentThreadId() {
+    const int32_t cur = THREADCUR;
+    return THREAD_VALID(cur) ? THREAD[static_cast<size_t>(cur)].ID : 0;
+}
+
+}  // namespace
+
+HWND TOOLBAR_BUTTON(int32_t id) {
+    HWND window = WINDMAIN ? GetDlgItem(WINDMAIN, id) : nullptr;
+    if (!window) return nullptr;
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    return lstrcmpiA(cls, "button") == 0 ? window : nullptr;
+}
+
+void BUT_ENABLE() {
+    const TBUTRULE rule = BUT_RULE(RUNTYPE, STOPCODE);
+    for (int i = 0; i < RUNBUTTON_COUNT; ++i) {
+        const BUTSTATE state = rule.BUT[static_cast<size_t>(i)];
+        if (state == BUTSTATE::KEPT) continue;
+        const int32_t id = RUNBUTTON_ID[static_cast<size_t>(i)];
+        if (HWND button = TOOLBAR_BUTTON(id))
+            EnableWindow(button, state == BUTSTATE::ENABLED && DISPATCH_HAS(id));
+    }
+    if (rule.SETSTATUS) StatusPart(0, rule.STATUS);
+    if (!rule.STOPPED) return;
+    const auto parts = STATUS_STOPPED(CurrentThreadId(), PROCSV, FASTTIMER);
+    for (size_t i = 0; i < parts.size(); ++i) StatusPart(static_cast<int>(i) + 1, parts[i]);
+    FRGROUND();
+}
+
+void UI_STATE_INIT() {
+    GUI_VIEW_INIT();
+    MENU_SET();
+    BUT_ENABLE();
+    MENU_ENABLE();
+    MENU_ITEM_ENABLE(MENUTOOLS, 597, false);
+    // The buttons BUT_ENABLE never touches, when their command has no operation in this build.
+    for (int32_t id : {111, 115, 112, 110, 114, 109, 128, 130, 131, 132}) {
+        if (HWND button = TOOLBAR_BUTTON(id); button && !DISPATCH_HAS(id)) EnableWindow(button, FALSE);
+    }
+}
+
+TDEBUGSTATE DEBUG_STATE_NOW() {
+    TDEBUGSTATE s;
+    s.PRUN = PRUN;
+    s.PROCNB = PROCNB;
+    // The watch and breakpoint counts gate only items of the watch and breakpoint commands,
+    // which stay gray as long as those commands have no operation.
+    return s;
+}
+
+void MENU_ENABLE() {
+    for (const TMENURULE& r : MENU_RULE(DEBUG_STATE_NOW())) {
+        HMENU menu = MENU_HANDLE(r.MENU);
+        if (r.POS >= 0)
+            MENU_SUB_ENABLE(menu, r.POS, r.ENABLED);
+        else
+            MENU_ITEM_ENABLE(menu, r.ID, r.ENABLED);
+    }
+}
+
+}  // namespace sextant

@@ -1,0 +1,99 @@
+// In-memory dialog templates, dialog-unit scale and the open-file dialog (see ui_dialogs_win32.h).
+// Window thread.
+#include "ui/ui_dialogs_win32.h"
+
+#include <commdlg.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "ui/ui_controls_win32.h"
+
+namespace sextant {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) return {};
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+}  // namespace
+
+std::vector<uint8_t> UI_DLGTEMPLATE(const std::string& title, int x, int y, int cx, int cy, DWORD style,
+                                    DWORD exstyle) {
+    std::wstring wide = Wide(title);
+    std::vector<uint8_t> block(2 * wide.size() + 256, 0);
+    DLGTEMPLATE head{};
+    head.style = style;
+    head.dwExtendedStyle = exstyle | WS_EX_TOOLWINDOW;
+    head.cdit = 0;
+    head.x = static_cast<short>(x);
+    head.y = static_cast<short>(y);
+    head.cx = static_cast<short>(cx);
+    head.cy = static_cast<short>(cy);
+    std::memcpy(block.data(), &head, sizeof head);
+    // The menu and class words stay 0; the title follows them, its terminating NUL from the zero fill.
+    std::memcpy(block.data() + sizeof head + 2 * sizeof(WORD), wide.data(), 2 * wide.size());
+    return block;
+}
+
+INT_PTR UI_MDIALOG(DLGPROC procedure, const std::string& title, HWND parent, int x, int y, int cx, int cy,
+                   DWORD style, DWORD exstyle) {
+    if (style == 0) style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    std::vector<uint8_t> block = UI_DLGTEMPLATE(title, x, y, cx, cy, style, exstyle);
+    return DialogBoxIndirectParamA(UI_HINSTANCE, reinterpret_cast<LPCDLGTEMPLATEA>(block.data()), parent,
+                                   procedure, 0);
+}
+
+HWND UI_DIALOG(DLGPROC procedure, const std::string& title, HWND parent, int x, int y, int cx, int cy,
+               DWORD style, DWORD exstyle, LPARAM param) {
+    if (style == 0) style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    std::vector<uint8_t> block = UI_DLGTEMPLATE(title, x, y, cx, cy, style, exstyle);
+    return CreateDialogIndirectParamA(UI_HINSTANCE, reinterpret_cast<LPCDLGTEMPLATEA>(block.data()), parent,
+                                      procedure, param);
+}
+
+int UI_SCALE::X(double units) const { return static_cast<int>(std::lround(units * x)); }
+int UI_SCALE::Y(double units) const { return static_cast<int>(std::lround(units * y)); }
+
+UI_SCALE UI_DLGSCALE(HWND dialog) {
+    RECT units{0, 0, 4, 8};
+    UI_SCALE scale;
+    if (MapDialogRect(dialog, &units)) {
+        scale.x = units.right / 4.0;
+        scale.y = units.bottom / 8.0;
+    }
+    return scale;
+}
+
+std::string UI_GETFILENAME(const std::string& title, const std::string& filter, HWND owner, DWORD flags,
+                           const std::string& folder) {
+    constexpr size_t FILTER_SIZE = 500;
+    constexpr size_t NAMES_SIZE = 2000;
+    std::vector<char> filters(FILTER_SIZE, '\0');
+    for (size_t i = 0; i < filter.size() && i < FILTER_SIZE - 2; ++i)
+        filters[i] = filter[i] == '|' ? '\0' : filter[i];
+    std::vector<char> names(NAMES_SIZE, '\0');
+
+    OPENFILENAMEA open{};
+    open.lStructSize = sizeof open;
+    open.hwndOwner = owner;
+    open.hInstance = UI_HINSTANCE;
+    open.lpstrFilter = filters.data();
+    open.lpstrFile = names.data();
+    open.nMaxFile = static_cast<DWORD>(NAMES_SIZE - 1);
+    open.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    open.lpstrTitle = title.c_str();
+    open.Flags = flags == 0 ? OFN_EXPLORER | OFN_CREATEPROMPT | OFN_HIDEREADONLY : flags | OFN_EXPLORER;
+    if (!GetOpenFileNameA(&open)) return "";
+    // Several names come as folder NUL name NUL ... NUL NUL: join them with "|".
+    for (size_t i = 0; i + 1 < NAMES_SIZE && names[i] != '\0'; ++i)
+        if (names[i + 1] == '\0' && i + 2 < NAMES_SIZE && names[i + 2] != '\0') names[++i] = '|';
+    return std::string(names.data());
+}
+
+}  // namespace sextant

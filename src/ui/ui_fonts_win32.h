@@ -1,0 +1,24 @@
+// Fonts: the two source and tree fonts FONTHDL and FONTBOLD, font creation in points, and the
+// system font dialog that chooses FONTNAME and FONTSIZE. Window thread.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/gdi_handles_win32.h"
+
+namespace sextant {
+
+extern FontHandle FONTHDL;   // normal weight
+extern FontHandle FONTBOLD;  // weight 600
+
+// A font of `points` points on the screen; ANSI character set, TrueType precision.
+FontHandle UI_SET_FONT(const std::string& name, int points, int weight, bool italic, bool underline,
+                       bool strikeout);
+
+// The font dialog, started from FONTHDL. On OK sets FONTNAME (at most 32 characters) and FONTSIZE
+// (rounded points) and returns non-zero; 0 when cancelled.
+int UI_FONTDLG(HWND owner);
+
+}  // namespace sextant

@@ -1,0 +1,142 @@
+// What the engine and the loaders ask of the windows: status texts, button and menu states,
+// follow-up work of other subsystems. The main window implements it; headless runs (the symbol
+// tool, engine tests) use the default, which does nothing, or a recording one.
+// Called from the debug thread and the window thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sextant {
+
+using TVHANDLE = std::uintptr_t;  // as in the tables: an item of a tree view, 0 = none
+
+// The trees the engine keeps items in: TVIEWVAR (procedures and variables), TVIEWPRC (all
+// procedures), TVIEWTHD (threads).
+enum class Tree : int { VAR = 0, PRC = 1, THD = 2 };
+// Insert positions of tree_add besides an item: after the last child, before the first.
+constexpr TVHANDLE TREE_LAST = 0;
+constexpr TVHANDLE TREE_FIRST = ~TVHANDLE(0);
+
+class ViewSink {
+public:
+    virtual ~ViewSink() = default;
+    // Part `part` (0 = DBGSTATUS) of the status bar.
+    virtual void status_text(int part, const std::string& text) { (void)part, (void)text; }
+    virtual void but_enable() {}
+    virtual void menu_enable() {}
+    // Follow-up steps after one image's debug information is loaded.
+    virtual void globals_load(int mode);  // GLOBALS_LOAD (view.cpp)
+    virtual void watch_check() {}
+    virtual void load_sources(int first) { (void)first; }
+    virtual void brk_apply() {}
+    // Ends the program in order after a fatal limit: destroy the main window (saving the settings).
+    virtual void close_main_window() {}
+
+    // Starting a debuggee: the window parts of the reset made before each new debuggee, in the
+    // order it makes them, and what choosing an executable changes.
+    virtual void auto_timer_kill() {}  // the auto-update timer, if set
+    // Breakpoints and break on value forgotten: BRKV.ADR, BRKNB, BRKOL(0).AD = 0, the current-line
+    // label cleared, the break-on-value label "Break on var" and its menu item "Break on var value".
+    virtual void brk_reset() {}
+    virtual void window_title(const std::string& text) { (void)text; }
+    virtual void restart_tooltip(const std::string& text) { (void)text; }
+    virtual void dump_reset() {}   // list emptied, DUMPADR = 0, selection bounds -99
+    virtual void trees_reset() {}  // procedure/variable, procedure and thread trees emptied; tab 0 shown
+    virtual void mini_leave() {}   // back from the mini window
+    virtual void layout() {}       // the layout recomputed
+    // keep_panes false: "Your source" in the current pane, every source tab deleted, the 1001 panes
+    // emptied and hidden; true (a restart): only the current-line mark removed. CURLIG = 0 in both.
+    virtual void sources_reset(bool keep_panes) { (void)keep_panes; }
+    virtual void boxes_close() {}            // the small list windows closed
+    virtual void array_tracking_remove() {}  // array index tracking cancelled
+    virtual void bookmarks_reset() {}        // bookmarks emptied, their menu items grayed
+    virtual void menus_reset() {}            // the two edit-menu items and the tools-menu item grayed
+    virtual void watch_del_all() {}          // every watched variable deleted
+    // The compile log of a failed compilation in the information window (replacing an open one).
+    virtual void show_compile_log(const std::string& title, const std::string& log) {
+        (void)title, (void)log;
+    }
+    // The open-file dialog; "" when cancelled (and by default, with no window).
+    virtual std::string pick_file(const std::string& title, const std::string& filter) {
+        (void)title, (void)filter;
+        return {};
+    }
+
+    // The engine at a stop and while running. The current line became RLINE(line): the source
+    // shown and marked, the views refreshed by the run mode (DSP_CHANGE).
+    virtual void dsp_change(int32_t line) { (void)line; }
+    // An exception stopped on RLINE(line): its source shown, the line coloured with the permanent
+    // breakpoint colour and kept selected; returns the line's text (RECUP). Then, once answered,
+    // exception_line_done hides the selection again.
+    virtual std::string exception_line(int32_t line) {
+        (void)line;
+        return {};
+    }
+    virtual void exception_line_done() {}
+    // The debuggee ended: the main window leaves the mini mode (command 107 posted when DSPTYP > 99).
+    virtual void mini_leave_post() {}
+
+    // Tree items (the tree helpers TREE_ADDITEM / TREE_UPDITEM and their kin). tree_add inserts
+    // `text` under `parent` (0 = as a root) after `after` (TREE_LAST, TREE_FIRST or an item) and
+    // returns the item. The default numbers items 1, 2, 3, ... so that headless bookkeeping holds.
+    virtual TVHANDLE tree_add(Tree tree, TVHANDLE parent, TVHANDLE after, const std::string& text) {
+        (void)tree, (void)parent, (void)after, (void)text;
+        return ++default_items_;
+    }
+    // Deletes the item with its children; false when the tree refused.
+    virtual bool tree_delete(Tree tree, TVHANDLE item) {
+        (void)tree, (void)item;
+        return true;
+    }
+    virtual void tree_set_text(Tree tree, TVHANDLE item, const std::string& text) {
+        (void)tree, (void)item, (void)text;
+    }
+    // The check box (state image: 1 unticked / followed, 2 ticked / not followed) of an item.
+    virtual void tree_set_check(Tree tree, TVHANDLE item, int state) { (void)tree, (void)item, (void)state; }
+    virtual void tree_redraw(Tree tree) { (void)tree; }
+
+    // The procedure trace (FLAGTRACE): its lines go to the log when it is on.
+    virtual void trace(const std::string& text) { (void)text; }
+
+    // Calls into the variables, watches and breakpoints. var_ini creates the running variables of
+    // VRB(first..last) under PROCR(k) and returns VRRNB after it (VAR_INI); var_ini_rebuilt does
+    // the same for an instance rebuilt from the stack, whose frame already holds live arrays.
+    // var_del is told before PROCR(k) goes: watches, break on value, array tracking and
+    // show/expand windows tied to it let go, and its running variables are removed (PROC_DEL's
+    // steps on VRR). The defaults call the running variables directly (view.cpp); a window layer
+    // may run them on its own thread.
+    virtual int32_t var_ini(int32_t k, int32_t first, int32_t last);
+    virtual int32_t var_ini_rebuilt(int32_t k, int32_t first, int32_t last);
+    virtual void var_del(int32_t k);
+    virtual void var_sh();                           // VAR_SH: the variable tree and watches refreshed
+    virtual void proc_watch(int32_t k) { (void)k; }  // PROC_WATCH
+    virtual void watch_sav() {}                      // WATCH_SAV
+    virtual void brk_sav() {}                        // BRK_SAV
+    // BRK_TEST over the user breakpoints 1..BRKNB (the run-to-cursor entry 0 is the engine's):
+    // true when one stops the debuggee at `address` (STOPCODE set as it says).
+    virtual bool brk_test(uint32_t address) {
+        (void)address;
+        return false;
+    }
+    // The addresses of the enabled user breakpoints, armed for a fast run.
+    virtual std::vector<uint32_t> brk_enabled() { return {}; }
+    // BRKV_TEST when a break on value is set (BRKV.ADR not 0); false when none is set.
+    virtual bool brkv_test() { return false; }
+    // A library unloaded: each user breakpoint on its lines first..last is kept in BRKEXE(0, ...)
+    // for its next load and deleted (BRK_DEL).
+    virtual void brk_unload(int32_t first, int32_t last) { (void)first, (void)last; }
+
+private:
+    std::atomic<TVHANDLE> default_items_{0};
+};
+
+void VIEW_SET_SINK(ViewSink* sink);  // null restores the default
+ViewSink& VIEW();
+
+// Never returns: the reaction to a full table.
+[[noreturn]] void HARD_CLOSING(const std::string& message);
+
+}  // namespace sextant

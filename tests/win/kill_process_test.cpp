@@ -1,0 +1,164 @@
+// The end of debugging under Wine: the kill declined (nothing touched) and accepted at several
+// moments (right after the start, stopped, running), a new start while a debuggee runs, and the
+// release after which the program runs to its end with no breakpoint byte left.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "debuginfo/tables.h"
+#include "engine/debuggee_win32.h"
+#include "engine/line_dispatch_win32.h"
+#include "engine/start_recent.h"
+#include "win/fixture_paths.h"
+#include "win/start_test_sinks.h"
+
+namespace sextant::test {
+namespace {
+
+const char* const KILL_CAPTION = "Kill current running Program ?";
+
+std::string KillText(const std::string& reason) {
+    return reason +
+           "\n\nUSE CARREFULLY SYSTEM CAN BECOME UNSTABLE, LOSS OF DATA, MEMORY LEAK\nTry to close your "
+           "program first";
+}
+
+// The state a kill leaves: the process gone with the kill's exit code, PRUN 0, RUNTYPE 6, the
+// debug thread ended.
+void ExpectKilled(HANDLE watch) {
+    EXPECT_EQ(WaitForSingleObject(watch, WAIT_MS), WAIT_OBJECT_0) << "the process still runs";
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(watch, &code));
+    EXPECT_EQ(code, DEBUGGEE_KILL_CODE);
+    EXPECT_EQ(PRUN.load(), 0);
+    EXPECT_EQ(RUNTYPE.load(), RTEND);
+    EXPECT_TRUE(DEBUG_THREAD_END(0)) << "the debug thread still runs";
+}
+
+class KillTest : public StartTest {
+protected:
+    // Starts the loop (for minutes with an argument, as from Sextant's command line) and waits
+    // for its first stop; keeps a handle of our own on it.
+    void StartLoop(const std::string& args) {
+        size_t stops = view.stops();
+        TREAT_FILE_FROM("", LoopLine(args));
+        ASSERT_TRUE(view.wait_stop(stops + 1));
+        watch.reset(OPEN_WATCH(DBGPROCID));
+        ASSERT_TRUE(watch.valid());
+    }
+    static std::string LoopLine(const std::string& args) {
+        return "\"" + FIXTURE_PATH("engine_loop.exe") + "\" " + args;
+    }
+    OwnedHandle watch;
+};
+
+TEST_F(KillTest, DeclinedLeavesTheDebuggeeUntouched) {
+    StartLoop("long");
+    int32_t lines = LINENB;
+    boxes.answer(KILL_CAPTION, SX_IDNO);
+    EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), 0);
+    std::vector<ShownBox> asked = boxes.with(KILL_CAPTION);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, KillText("Terminate immediatly no saved data, other option Release"));
+    EXPECT_EQ(asked[0].flags & SX_MB_ICONWARNING, SX_MB_ICONWARNING);
+    EXPECT_EQ(WaitForSingleObject(watch.get(), 200), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(PRUN.load(), -1);
+    EXPECT_EQ(FLAGKILL.load(), 0);
+    EXPECT_EQ(LINENB, lines);
+
+    // Still debugged: one step stops again.
+    size_t stops = view.stops();
+    RUN_STEP();
+    EXPECT_TRUE(view.wait_stop(stops + 1));
+
+    boxes.answer(KILL_CAPTION, SX_IDYES);
+    EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
+    ExpectKilled(watch.get());
+}
+
+TEST_F(KillTest, AcceptedWhileStoppedThenReadyForTheNextProgram) {
+    StartLoop("long");
+    boxes.answer(KILL_CAPTION, SX_IDYES);
+    EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
+    ExpectKilled(watch.get());
+    bool ended = false;
+    for (const ShownBox& b : boxes.all()) ended = ended || b.text == "END OF DEBUGGED PROCESS";
+    EXPECT_TRUE(ended);
+
+    // The next program starts and stops as the first did.
+    ASSERT_TRUE(StartAndStop(FIXTURE_PATH("demo.exe")));
+    EXPECT_EQ(PRUN.load(), -1);
+    EXPECT_EQ(FLAGKILL.load(), 0);
+    EXPECT_EQ(SAVEXE[0], FIXTURE_PATH("demo.exe"));
+    EXPECT_EQ(SAVEXE[1], FIXTURE_PATH("engine_loop.exe"));
+}
+
+TEST_F(KillTest, AcceptedRightAfterTheStart) {
+    TREAT_FILE_FROM("", LoopLine("long"));
+    ASSERT_TRUE(WAIT_UNTIL([] { return PRUN != 0; }));
+    watch.reset(OPEN_WATCH(DBGPROCID));
+    ASSERT_TRUE(watch.valid());
+    boxes.answer(KILL_CAPTION, SX_IDYES);
+    EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
+    ExpectKilled(watch.get());
+}
+
+TEST_F(KillTest, AcceptedWhileRunning) {
+    StartLoop("long");
+    RUN_RUN();
+    Sleep(300);
+    EXPECT_EQ(RUNTYPE.load(), RTRUN);
+    boxes.answer(KILL_CAPTION, SX_IDYES);
+    EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
+    ExpectKilled(watch.get());
+}
+
+TEST_F(KillTest, NewStartWhileADebuggeeRunsAsksFirst) {
+    StartLoop("long");
+    std::string running = EXENAME;
+    int32_t lines = LINENB;
+    boxes.answer(KILL_CAPTION, SX_IDNO);
+    TREAT_FILE(FIXTURE_PATH("demo.exe"));
+    std::vector<ShownBox> asked = boxes.with(KILL_CAPTION);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, KillText("Trying to launch but debuggee still running"));
+    EXPECT_EQ(EXENAME, running);
+    EXPECT_EQ(LINENB, lines) << "nothing loaded";
+    EXPECT_EQ(PRUN.load(), -1);
+    EXPECT_EQ(WaitForSingleObject(watch.get(), 200), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    boxes.answer(KILL_CAPTION, SX_IDYES);
+    size_t stops = view.stops();
+    TREAT_FILE(FIXTURE_PATH("demo.exe"));
+    EXPECT_EQ(WaitForSingleObject(watch.get(), WAIT_MS), WAIT_OBJECT_0);
+    ASSERT_TRUE(view.wait_stop(stops + 1));
+    EXPECT_EQ(EXENAME, FIXTURE_PATH("demo.exe"));
+}
+
+TEST_F(KillTest, ReleaseWritesEveryByteBackAndTheProgramRunsToItsEnd) {
+    StartLoop("");
+    boxes.answer("FREE", SX_IDYES);
+    RUN_RELEASE();
+    EXPECT_EQ(RUNTYPE.load(), RTFREE);
+    // Read through our own handle: the debuggee may end (and Sextant close its handle) meanwhile.
+    ASSERT_GT(LINENB, 0);
+    for (int32_t i = 1; i <= LINENB; ++i) {
+        uint8_t byte = 0;
+        ASSERT_TRUE(DEBUGGEE_READ(RLINE[i].AD, &byte, 1, watch.get()).ok)
+            << "line " << i << " (program ended?)";
+        EXPECT_NE(byte, 0xCC) << "line " << RLINE[i].NU;
+        EXPECT_EQ(byte, RLINE[i].SV) << "line " << RLINE[i].NU;
+    }
+    size_t stops = view.stops();
+    EXPECT_EQ(WaitForSingleObject(watch.get(), WAIT_MS), WAIT_OBJECT_0) << "the released program did not end";
+    DWORD code = 99;
+    GetExitCodeProcess(watch.get(), &code);
+    EXPECT_EQ(code, 0u);
+    ASSERT_TRUE(WAIT_UNTIL([] { return PRUN == 0; }));
+    EXPECT_TRUE(DEBUG_THREAD_END(WAIT_MS));
+    EXPECT_EQ(RUNTYPE.load(), RTEND);
+    EXPECT_EQ(view.stops(), stops) << "a released program stops nowhere";
+}
+
+}  // namespace
+}  // namespace sextant::test

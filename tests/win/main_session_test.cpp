@@ -1,0 +1,158 @@
+// The demo program debugged through the main window's own commands: started by TREAT_FILE or by
+// a dropped file, stepped with the step button, its shortcut key and its menu command, killed
+// with the kill button and the kill shortcut. The real engine, the real windows under Wine; the
+// test's thread is the window thread and pumps messages while it waits.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/engine_state.h"
+#include "engine/event_loop_win32.h"
+#include "engine/kill_process_win32.h"
+#include "engine/start_debuggee_win32.h"
+#include "sourceview/source_panes.h"
+#include "ui/gui_view_win32.h"
+#include "ui/main_window_win32.h"
+#include "ui/menus_win32.h"
+#include "win/fixture_paths.h"
+#include "win/ui_test_support.h"
+
+namespace sextant {
+namespace {
+
+constexpr DWORD WAIT_MS = 30000;
+
+template <typename F>
+bool PumpUntil(F done, DWORD ms = WAIT_MS) {
+    const DWORD begin = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - begin >= ms) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        test::PumpMessages();
+    }
+    return true;
+}
+
+// The windowed program's view, counting the lines the engine shows.
+class CountingView : public GuiView {
+public:
+    void dsp_change(int32_t line) override {
+        const uint64_t events = DEBUG_EVENTS_DONE;
+        GuiView::dsp_change(line);
+        events_at_stop = events;
+        stops.fetch_add(1);
+    }
+    std::atomic<size_t> stops{0};
+    std::atomic<uint64_t> events_at_stop{0};
+};
+
+std::string StatusPart(int part) {
+    char text[256] = {};
+    SendMessageA(DBGSTATUS, SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+class MainSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { test::MainWindowCreations(); }
+    void SetUp() override {
+        ASSERT_NE(WINDMAIN, nullptr);
+        VIEW_SET_SINK(&view);
+        boxes().take();
+        boxes().answer(SX_IDYES);
+        FLAGRESTART = -1;
+    }
+    void TearDown() override {
+        if (PRUN != 0) KILL_PROCESS(KILL_REASON_COMMAND);
+        DEBUG_THREAD_END(WAIT_MS);
+        test::PumpMessages();
+        boxes().answer(SX_IDOK);
+        VIEW_SET_SINK(nullptr);
+        boxes().take();
+    }
+    static test::RecordingSink& boxes() { return test::MainWindowBoxes(); }
+
+    // The stop after `count` - 1 others, shown and its event continued.
+    bool WaitStop(size_t count) {
+        // A debuggee being started has PRUN 0 until its debug thread creates it: only its end counts.
+        auto ended = [] { return PRUN == 0 && RUNTYPE == RTEND; };
+        if (!PumpUntil([&] { return view.stops >= count || ended(); })) return false;
+        if (view.stops < count) return false;
+        return PumpUntil([&] { return DEBUG_EVENTS_DONE > view.events_at_stop || ended(); }) && !ended();
+    }
+    // Runs a command that resumes the debuggee; true when it stops again.
+    template <typename F>
+    bool Step(F command) {
+        const size_t before = view.stops;
+        command();
+        return WaitStop(before + 1);
+    }
+    bool Killed() {
+        return PumpUntil([] { return PRUN == 0; }) && PumpUntil([] { return StatusPart(0) == "Terminated"; });
+    }
+
+    CountingView view;
+};
+
+TEST_F(MainSession, StepButtonShortcutAndMenuMoveTheCurrentLine) {
+    TREAT_FILE_FROM(test::FIXTURE_PATH("demo.exe"), "");
+    ASSERT_TRUE(WaitStop(1));
+    // The first line of the program, shown and marked; the run buttons usable.
+    EXPECT_EQ(CURLIG, 19);
+    EXPECT_EQ(test::TextOf(HCURLINE), "Current line [19]:Dim i As Integer");
+    EXPECT_EQ(StatusPart(0).rfind("Waiting", 0), 0u);
+    EXPECT_EQ(StatusPart(3), "main");
+    EXPECT_TRUE(IsWindowEnabled(BUTSTEP));
+    EXPECT_TRUE(IsWindowEnabled(BUTKILL));
+    EXPECT_EQ(GetMenuState(MENUEDIT, 101, MF_BYCOMMAND), 0u);
+
+    auto button = [] { SendMessageA(BUTSTEP, BM_CLICK, 0, 0); };
+    ASSERT_TRUE(Step(button));
+    EXPECT_EQ(CURLIG, 20);
+    ASSERT_TRUE(Step([] { SendMessageA(WINDMAIN, WM_KEYDOWN, 'S', 0); }));
+    EXPECT_EQ(CURLIG, 22);
+    ASSERT_TRUE(Step([] { SendMessageA(WINDMAIN, WM_COMMAND, 101, 0); }));
+    EXPECT_EQ(CURLIG, 23);
+    ASSERT_TRUE(Step(button));
+    EXPECT_EQ(CURLIG, 24);
+    // Into Square: its entry line is passed over, its first line shown.
+    ASSERT_TRUE(Step(button));
+    EXPECT_EQ(CURLIG, 10);
+    EXPECT_EQ(StatusPart(3), "SQUARE");
+    EXPECT_EQ(STOPCODE, 0);
+
+    // Kill from its button: the question answered yes, the debuggee ends.
+    SendMessageA(BUTKILL, BM_CLICK, 0, 0);
+    ASSERT_TRUE(Killed());
+    bool asked = false;
+    for (const test::RecordedBox& b : boxes().take())
+        asked = asked || b.caption == "Kill current running Program ?";
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(IsWindowEnabled(BUTSTEP));
+    EXPECT_FALSE(IsWindowEnabled(BUTKILL));
+}
+
+TEST_F(MainSession, ADroppedExecutableIsDebugged) {
+    const std::string demo = test::FIXTURE_PATH("demo.exe");
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + demo.size() + 2);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), demo.c_str(), demo.size() + 1);
+    GlobalUnlock(memory);
+    SendMessageA(WINDMAIN, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    ASSERT_TRUE(WaitStop(1));
+    EXPECT_EQ(CURLIG, 19);
+    EXPECT_TRUE(test::SAME_PATH(EXENAME, demo));
+    // The kill shortcut while stopped.
+    SendMessageA(WINDMAIN, WM_KEYDOWN, 'K', 0);
+    ASSERT_TRUE(Killed());
+}
+
+}  // namespace
+}  // namespace sextant
