@@ -32,6 +32,8 @@ add_executable(sextant-wintests ${WIN_TEST_SOURCES} ${RESOURCE_FILES})
 target_link_libraries(sextant-wintests PRIVATE sextant_win32 gtest gmock)
 target_link_options(sextant-wintests PRIVATE ${STATIC_LINK})
 target_include_directories(sextant-wintests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+# The fixtures' debug records name their source folders; the tests compare with them.
+target_compile_definitions(sextant-wintests PRIVATE SEXTANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(sextant-wintests fixtures sextant sextant-symbols)
 gtest_discover_tests(sextant-wintests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin PROPERTIES TIMEOUT 60)

@@ -8,67 +8,12 @@
 #include <set>
 #include <sstream>
 
-#include "engine/handles_win32.h"
 #include "support/json_reader.h"
 #include "win/fixture_paths.h"
+#include "win/symbols_tool_run.h"
 
 namespace sextant::test {
 namespace {
-
-struct ToolResult {
-    bool started = false;
-    uint32_t exit_code = 0;
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-OwnedHandle InheritableFile(const std::string& path) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return OwnedHandle(
-        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
-}
-
-// Runs the tool with `arguments`, its output and errors caught in files.
-ToolResult RunTool(const std::string& arguments) {
-    ToolResult result;
-    std::string out_path = TEMP_PATH("symbols_out.txt"), err_path = TEMP_PATH("symbols_err.txt");
-    {
-        OwnedHandle out = InheritableFile(out_path), err = InheritableFile(err_path);
-        if (!out || !err) return result;
-        std::string tool = FIXTURE_PATH("sextant-symbols.exe");
-        std::string line = "\"" + tool + "\" " + arguments;
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = out.get();
-        startup.hStdError = err.get();
-        PROCESS_INFORMATION pinfo{};
-        if (!CreateProcessA(tool.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                            FIXTURE_DIR().c_str(), &startup, &pinfo))
-            return result;
-        OwnedHandle process(pinfo.hProcess), thread(pinfo.hThread);
-        if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
-            TerminateProcess(process.get(), 1);
-            return result;
-        }
-        DWORD code = 0;
-        GetExitCodeProcess(process.get(), &code);
-        result.started = true;
-        result.exit_code = code;
-    }
-    result.out = ReadFile(out_path);
-    result.err = ReadFile(err_path);
-    DeleteFileA(out_path.c_str());
-    DeleteFileA(err_path.c_str());
-    return result;
-}
 
 size_t Lines(const std::string& text) {
     size_t n = 0;

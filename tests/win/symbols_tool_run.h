@@ -1,0 +1,72 @@
+// Runs sextant-symbols.exe from the folder of the fixtures, as a user runs it, and catches what
+// it prints. For the Wine tests of the tool; run one at a time (the output files are per process).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/handles_win32.h"
+#include "win/fixture_paths.h"
+
+namespace sextant::test {
+
+struct ToolResult {
+    bool started = false;
+    uint32_t exit_code = 0;
+    std::string out, err;
+};
+
+inline std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline OwnedHandle InheritableFile(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return OwnedHandle(
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+}
+
+// Runs the tool with `arguments`, its output and errors caught in files.
+inline ToolResult RunTool(const std::string& arguments) {
+    ToolResult result;
+    std::string out_path = TEMP_PATH("symbols_out.txt"), err_path = TEMP_PATH("symbols_err.txt");
+    {
+        OwnedHandle out = InheritableFile(out_path), err = InheritableFile(err_path);
+        if (!out || !err) return result;
+        std::string tool = FIXTURE_PATH("sextant-symbols.exe");
+        std::string line = "\"" + tool + "\" " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out.get();
+        startup.hStdError = err.get();
+        PROCESS_INFORMATION pinfo{};
+        if (!CreateProcessA(tool.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            FIXTURE_DIR().c_str(), &startup, &pinfo))
+            return result;
+        OwnedHandle process(pinfo.hProcess), thread(pinfo.hThread);
+        if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+            TerminateProcess(process.get(), 1);
+            return result;
+        }
+        DWORD code = 0;
+        GetExitCodeProcess(process.get(), &code);
+        result.started = true;
+        result.exit_code = code;
+    }
+    result.out = ReadTextFile(out_path);
+    result.err = ReadTextFile(err_path);
+    DeleteFileA(out_path.c_str());
+    DeleteFileA(err_path.c_str());
+    return result;
+}
+
+}  // namespace sextant::test
