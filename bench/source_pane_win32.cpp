@@ -107,7 +107,7 @@ void LinesOf(int count) {
 }
 
 // LOAD_SOURCES of the program image and its first paint, in milliseconds.
-double LoadOnce(const std::string& path, int32_t highlight) {
+double LoadOnce(const std::string&, int32_t highlight) {
     SOURCES_RESET(false);
     Pump();
     HGLTFLAG = highlight;

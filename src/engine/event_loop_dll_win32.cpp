@@ -75,7 +75,7 @@ void MoveProcedures(int32_t first, int32_t last, uint32_t delta) {
         proc.FN += delta;
         proc.ED += delta;
         if (proc.FN >= PROCFN) PROCFN = proc.FN + 1;
-        uint32_t vr_end = p + 1 < PROC.size() ? PROC[p + 1].VR : proc.VR;
+        uint32_t vr_end = size_t(p) + 1 < PROC.size() ? PROC[p + 1].VR : proc.VR;
         for (uint32_t v = proc.VR; v < vr_end && v < VRB.size(); ++v)
             if (VRB[v].MEM == MEM_STATIC)
                 VRB[v].ADR = static_cast<int32_t>(static_cast<uint32_t>(VRB[v].ADR) + delta);

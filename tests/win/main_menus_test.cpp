@@ -278,8 +278,9 @@ TEST_F(MainMenus, WithNoProgramEveryRunItemAndButtonIsGray) {
     for (const TMENUITEM& item : MENU_LAYOUT()) {
         if (item.KIND != MENUITEMKIND::OPTION) continue;
         if (item.MENU == MENUID::MENUTHREAD || item.MENU == MENUID::MENUWATCH ||
-            item.MENU == MENUID::MENUPROC)
+            item.MENU == MENUID::MENUPROC) {
             EXPECT_TRUE(Grayed(MENU_HANDLE(item.MENU), item.ID, MF_BYCOMMAND)) << item.ID;
+        }
     }
 }
 

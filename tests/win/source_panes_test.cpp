@@ -141,7 +141,9 @@ TEST_F(Panes, Utf16WithItsMarkAnd8BitText) {
     EXPECT_EQ(PANE_READ(RICHEDIT_FIND(0)), u"Dim s As String ' \u00e9t\u00e9 \u03a9\rPrint s\r");
     // Without the mark the bytes are 8-bit text, which ends at the first zero byte.
     EXPECT_EQ(PANE_READ(RICHEDIT_FIND(1)), u"D");
-    if (GetACP() == 1252) EXPECT_EQ(PANE_READ(RICHEDIT_FIND(2)), u"Print \"caf\u00e9\"\r");
+    if (GetACP() == 1252) {
+        EXPECT_EQ(PANE_READ(RICHEDIT_FIND(2)), u"Print \"caf\u00e9\"\r");
+    }
     EXPECT_TRUE(boxes.with("Loading Source error").empty());
 }
 

@@ -112,7 +112,9 @@ TEST_F(Controls, EachHelperMakesItsClassWithItsDefaultStyleEdgeAndFont) {
         EXPECT_EQ(GetParent(plain), parent_);
         EXPECT_EQ(asked[plain].style & c.style, c.style);
         EXPECT_EQ(asked[plain].exstyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0u);
-        if (c.default_gui) EXPECT_EQ(FontIn(plain), GetStockObject(DEFAULT_GUI_FONT));
+        if (c.default_gui) {
+            EXPECT_EQ(FontIn(plain), GetStockObject(DEFAULT_GUI_FONT));
+        }
         DestroyWindow(plain);
         if (!c.edge) continue;  // these take the extended style as given
         HWND edged = c.make(parent_, UI_EDGE);
