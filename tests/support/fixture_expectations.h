@@ -340,6 +340,33 @@ inline void expect_fixdll_tables(const LoadedFile& file) {
     EXPECT_EQ(PROC[2].SR, 1);
 }
 
+// dllimport.exe and fixdll.dll, which Windows loads with the program, before its first line: the
+// program's tables first, then the library's appended after them. The counters are set back to
+// what they were between the two loadings while each part is checked.
+inline void expect_dllimport_tables(const LoadedFile& exe, const LoadedFile& dll) {
+    const int32_t procs = PROCNB, lines = LINENB;
+    int32_t own_lines = 0;
+    while (own_lines < lines && RLINE[own_lines + 1].PX == 1) ++own_lines;
+    PROCNB = 1;
+    LINENB = own_lines;
+    expect_procs(exe, 1,
+                 {{"main",
+                   "_main",
+                   1,
+                   "Integer",
+                   0,
+                   {1, 6, 7, 8},
+                   {{"__FB_ARGC__", MEM_BYVAL, "Integer"},
+                    {"__FB_ARGV__", MEM_BYVAL, "Zstring", 2},
+                    {"SUM", MEM_LOCAL, "Integer"}}}});
+    expect_saved_bytes(exe);
+    EXPECT_EQ(SOURCE[0], lower(fixture_folder("fixdll")) + "dllimport.bas");
+    PROCNB = procs;
+    LINENBPREV = LINENB;
+    LINENB = lines;
+    expect_fixdll_tables(dll);
+}
+
 // The gcc back end's C compiled by gcc 12 with -gstabs+ -O0.
 inline void expect_gcc12_tables(const LoadedFile& file) {
     expect_procs(

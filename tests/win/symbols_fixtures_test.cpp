@@ -29,7 +29,8 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class SymbolsFixtures : public ::testing::TestWithParam<FixtureCase> {
+// The tables filled from the tool's output are left as a new start finds them.
+class FilledTables : public ::testing::Test {
 protected:
     void TearDown() override {
         TABLES_PREDEFINED();
@@ -37,9 +38,12 @@ protected:
     }
 };
 
-TEST_P(SymbolsFixtures, JsonTablesAreThoseOfTheSource) {
-    const FixtureCase& c = GetParam();
-    ToolResult r = RunTool(std::string("--json ") + c.program);
+class SymbolsFixtures : public FilledTables, public ::testing::WithParamInterface<FixtureCase> {};
+using SymbolsLibraries = FilledTables;
+
+// Runs the tool on `program` and fills the tables from its JSON; fails the test when it cannot.
+void LoadThroughTool(const std::string& program) {
+    ToolResult r = RunTool("--json " + program);
     ASSERT_TRUE(r.started);
     ASSERT_EQ(r.exit_code, 0u) << r.err;
     EXPECT_EQ(r.err, "") << "a message the debugger would have shown";
@@ -47,10 +51,25 @@ TEST_P(SymbolsFixtures, JsonTablesAreThoseOfTheSource) {
     ASSERT_TRUE(parsed.has_value()) << r.out.substr(0, 300);
     std::string error;
     ASSERT_TRUE(TABLES_FROM_JSON(*parsed, error)) << error;
+}
+
+TEST_P(SymbolsFixtures, JsonTablesAreThoseOfTheSource) {
+    const FixtureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(LoadThroughTool(c.program));
     const std::vector<uint8_t> bytes = FileBytes(FIXTURE_PATH(c.program));
     ASSERT_GT(bytes.size(), 0x200u) << c.program;
     // A program image is not relocated: it runs at the base its header asks for.
     c.expect({bytes, preferred_base_of(bytes)});
+}
+
+TEST_F(SymbolsLibraries, ALibraryLoadedWithTheProgramFollowsItsTables) {
+    ASSERT_NO_FATAL_FAILURE(LoadThroughTool("dllimport.exe"));
+    const std::vector<uint8_t> exe = FileBytes(FIXTURE_PATH("dllimport.exe"));
+    const std::vector<uint8_t> dll = FileBytes(FIXTURE_PATH("fixdll.dll"));
+    ASSERT_GT(exe.size(), 0x200u);
+    ASSERT_GT(dll.size(), 0x200u);
+    // Nothing else in the process asks for the library's base, so it is mapped where it asks.
+    expect_dllimport_tables({exe, preferred_base_of(exe)}, {dll, preferred_base_of(dll)});
 }
 
 const FixtureCase FIXTURES[] = {
@@ -58,7 +77,8 @@ const FixtureCase FIXTURES[] = {
     {"procs.exe", expect_procs_tables},
     {"records.exe", expect_records_tables},
     {"modules.exe", expect_modules_tables},
-    // fixdll.dll is loaded by the program after its first line: the tool has not seen it yet.
+    // fixdll.dll is loaded by the program after its first line: the tool has not seen it yet
+    // (dllimport.exe, below, has it loaded with the program).
     {"dllhost.exe", expect_dllhost_tables},
     {"gcc12.exe", expect_gcc12_tables},
     {"gcc4.exe", expect_gcc4_tables},
