@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sextant {
 
@@ -14,11 +15,33 @@ constexpr size_t STAB_TEXT_MAX = 60000;
 
 namespace stabtext {
 
-inline bool has(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
-inline bool starts(const std::string& s, const char* what) { return s.rfind(what, 0) == 0; }
-inline bool ends(const std::string& s, const char* what) {
-    const std::string w(what);
-    return s.size() >= w.size() && s.compare(s.size() - w.size(), w.size(), w) == 0;
+// The searches run many times on every symbol string, mostly a few characters long: plain loops
+// cost less there than calls into the C library (whose searches under Wine are byte loops too).
+
+// s[pos, pos + what.size()) == what, for a range that lies inside s.
+inline bool equal_inside(std::string_view s, size_t pos, std::string_view what) {
+    for (size_t k = 0; k < what.size(); ++k)
+        if (s[pos + k] != what[k]) return false;
+    return true;
+}
+inline bool same_at(std::string_view s, size_t pos, std::string_view what) {
+    return pos <= s.size() && s.size() - pos >= what.size() && equal_inside(s, pos, what);
+}
+inline bool has(std::string_view s, std::string_view what) {
+    if (what.size() > s.size()) return false;
+    for (size_t i = 0; i <= s.size() - what.size(); ++i)
+        if (equal_inside(s, i, what)) return true;
+    return false;
+}
+inline bool starts(std::string_view s, std::string_view what) { return same_at(s, 0, what); }
+inline bool ends(std::string_view s, std::string_view what) {
+    return s.size() >= what.size() && same_at(s, s.size() - what.size(), what);
+}
+// The first `c` in s from `from` on, or npos.
+inline size_t find_char(std::string_view s, char c, size_t from = 0) {
+    for (size_t i = from; i < s.size(); ++i)
+        if (s[i] == c) return i;
+    return std::string_view::npos;
 }
 // s[pos, pos + len) clipped to the string: never throws, never reads outside.
 inline std::string mid(const std::string& s, size_t pos, size_t len = std::string::npos) {

@@ -78,30 +78,27 @@ CodeBytes::CodeBytes(DebuggeeMemory& memory, std::vector<Region> regions) : memo
         regions_.push_back({r.begin, static_cast<uint32_t>(end - r.begin)});
     }
     region_failed_.assign(regions_.size(), false);
-    last_hit_ = chunks_.end();
 }
 
-CodeBytes::Chunk* CodeBytes::find(uint32_t address, uint32_t& offset) {
-    auto inside = [&](Chunks::iterator it) {
-        return it != chunks_.end() && address >= it->first && address - it->first < it->second.orig.size();
-    };
-    if (!inside(last_hit_)) {
-        auto it = chunks_.upper_bound(address);
-        if (it == chunks_.begin()) return nullptr;
-        --it;
-        if (!inside(it)) return nullptr;
-        last_hit_ = it;
-    }
-    offset = address - last_hit_->first;
-    return &last_hit_->second;
+CodeBytes::Chunk* CodeBytes::remember(Chunks::iterator it) {
+    hit_ = {it->first, static_cast<uint32_t>(it->second.orig.size()), &it->second};
+    return hit_.chunk;
+}
+
+CodeBytes::Chunk* CodeBytes::find_other(uint32_t address, uint32_t& offset) {
+    auto it = chunks_.upper_bound(address);
+    if (it == chunks_.begin()) return nullptr;
+    --it;
+    if (address - it->first >= it->second.orig.size()) return nullptr;
+    offset = address - it->first;
+    return remember(it);
 }
 
 CodeBytes::Chunk* CodeBytes::add(uint32_t begin, std::vector<uint8_t>&& bytes) {
     Chunk chunk;
     chunk.cur = bytes;
     chunk.orig = std::move(bytes);
-    last_hit_ = chunks_.emplace(begin, std::move(chunk)).first;
-    return &last_hit_->second;
+    return remember(chunks_.emplace(begin, std::move(chunk)).first);
 }
 
 CodeBytes::Chunk* CodeBytes::load(uint32_t address) {

@@ -48,8 +48,14 @@ private:
     };
     using Chunks = std::map<uint32_t, Chunk>;
 
-    Chunk* find(uint32_t address, uint32_t& offset);
+    // The lines come in address order: most lookups fall in the chunk of the one before.
+    Chunk* find(uint32_t address, uint32_t& offset) {
+        offset = address - hit_.begin;
+        return offset < hit_.size ? hit_.chunk : find_other(address, offset);
+    }
+    Chunk* find_other(uint32_t address, uint32_t& offset);
     Chunk* load(uint32_t address);
+    Chunk* remember(Chunks::iterator it);
     Chunk* add(uint32_t begin, std::vector<uint8_t>&& bytes);
     void write_run(Chunks::iterator first, Chunks::iterator last);
 
@@ -57,8 +63,12 @@ private:
     std::vector<Region> regions_;  // sorted, disjoint
     std::vector<bool> region_failed_;
     std::set<uint32_t> failed_pages_;
-    Chunks chunks_;
-    Chunks::iterator last_hit_;
+    Chunks chunks_;  // map nodes stay put: hit_ may point into them
+    struct Hit {
+        uint32_t begin = 0;
+        uint32_t size = 0;  // 0 = no chunk
+        Chunk* chunk = nullptr;
+    } hit_;
 };
 
 }  // namespace sextant

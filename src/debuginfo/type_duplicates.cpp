@@ -113,6 +113,20 @@ VrbIndex<std::string> locals_by_name(name_and_address);
 // Enumerations by ENUM_KEY, each key with its types in increasing index order.
 std::unordered_map<std::string, std::set<int32_t>> enums;
 
+// The first entry in first..last with the name and address of `v`, or 0.
+int32_t first_local_like(const TVRB& v, int32_t first, int32_t last) {
+    // Most procedures have a few locals: comparing them costs less than keeping an index.
+    constexpr int32_t SHORT_RANGE = 32;
+    if (last - first >= SHORT_RANGE) {
+        std::string key;
+        name_and_address(v, key);
+        return locals_by_name.find(key, first, last);
+    }
+    for (int32_t i = first; i <= last; ++i)
+        if (VRB[i].ADR == v.ADR && VRB[i].NM == v.NM) return i;
+    return 0;
+}
+
 }  // namespace
 
 int32_t COMMON_EXIST(uint32_t AD) { return globals_by_address.find(AD, 1, VRBGBL) != 0 ? -1 : 0; }
@@ -122,9 +136,7 @@ int32_t LOCAL_EXIST() {
     const int32_t first = std::max<int32_t>(int32_t(PROC[PROCNB].VR), VLOCFIRST);
     int32_t last = VRBLOC - 1;
     if (PROCNB + 1 <= PROCMAX) last = std::min<int32_t>(last, int32_t(PROC[PROCNB + 1].VR) - 2);
-    std::string key;
-    name_and_address(VRB[VRBLOC], key);
-    if (locals_by_name.find(key, first, last) == 0) return 0;
+    if (first_local_like(VRB[VRBLOC], first, last) == 0) return 0;
     --VRBLOC;
     if (PROCNB + 1 <= PROCMAX) PROC[PROCNB + 1].VR -= 1;
     return -1;

@@ -62,6 +62,7 @@ bool defines_own_type(const std::string& GV, size_t marker) {
 }
 
 void update_default_type(const std::string& GV) {
+    if (!has(GV, ":t")) return;  // every name tested below is a type's: "NAME:t"
     if (GENGCC != 1) {
         if (has(GV, "va_list:t") || has(GV, "boolean:t") || has(GV, "pchar:t")) {
             DEFAULTTYPE = 0;
@@ -79,28 +80,26 @@ void update_default_type(const std::string& GV) {
     if (decimal != std::string::npos && defines_own_type(GV, decimal)) DEFAULTTYPE = 1;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return s;
+bool has_lower_case(std::string_view s) {
+    for (const char c : s)
+        if (c >= 'a' && c <= 'z') return true;
+    return false;
 }
 
 // Compiler temporaries, run-time type information and built-in names are not shown. May cut a
 // "$"-decorated name down to the user's name.
 bool name_filter_drops(std::string& GV, size_t colon) {
-    const std::string vname = GV.substr(0, colon + 2);
-    const size_t p = vname.find('$');
+    const std::string_view vname = std::string_view(GV).substr(0, colon + 2);
+    const size_t p = find_char(vname, '$');
     if (p == std::string::npos) {
         if (has(vname, ":t")) {
-            const std::string name = GV.substr(0, colon);
-            if (name != upper(name)) return true;
+            if (has_lower_case(vname.substr(0, colon))) return true;
         } else if (has(vname, "_ZTSN") || has(vname, "_ZTVN")) {
             return true;
         }
         return starts(vname, "_{") || starts(vname, ".Lt") || starts(vname, "Lt_");
     }
-    if (vname.find('$', p + 1) != std::string::npos && !has(vname, "$fb_Object")) return true;
+    if (find_char(vname, '$', p + 1) != std::string::npos && !has(vname, "$fb_Object")) return true;
     if (has(vname, ":t") && !starts(vname, "$fb_O") && !starts(vname, "TMP$")) return true;
     if (has(vname, "$fb_RTTI") || has(vname, "fb$result$")) return true;
     if (starts(vname, "vr$") || starts(vname, "tmp$")) return true;
@@ -159,7 +158,7 @@ void plain_variable(const std::string& GV, size_t colon, char letter, uint32_t A
     if (has(GV, "_ZN")) {
         v.NM = CUTUP_NAMES(GV);
     } else {
-        v.NM = GV.substr(0, colon);
+        v.NM.assign(GV, 0, colon);
         if (v.MEM == MEM_SHARED && VRBGBL > 1 && VRB[VRBGBL - 1].NM == v.NM) {
             --VRBGBL;
             return;
@@ -239,10 +238,10 @@ void CUTUP_1(std::string& GV, uint32_t AD, int32_t DLLDELTA) {
     if (DEFAULTTYPE == 1) return;
     const bool gcc = GENGCC == 1;
     if (gcc) TRANSLATE_GCC(GV);
-    size_t colon = GV.find(':');
+    size_t colon = find_char(GV, ':');
     if (colon == std::string::npos) return;
     if (name_filter_drops(GV, colon)) return;
-    colon = GV.find(':');
+    colon = find_char(GV, ':');
     const char letter = at(GV, colon + 1);
     if (has(GV, ";;")) {
         if (has(GV, ":T")) {
@@ -308,7 +307,7 @@ int32_t CUTUP_SCP(char GV, uint32_t AD, int32_t DLLDELTA) {
 void CUTUP_2(std::string& GV, int F) {
     Chain c;
     bool array = false;
-    if (GV.find('=') == std::string::npos) {
+    if (find_char(GV, '=') == std::string::npos) {
         c.typ = TYPE_MAP(val(GV, 0, 9));
     } else {
         size_t start = 0;
