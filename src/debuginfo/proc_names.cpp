@@ -279,8 +279,8 @@ std::string PARSE_TYPEOPE(int VCHAR) {
 }
 
 std::string CUTUP_PROC(const std::string& FULLNAME) {
-    size_t cut = FULLNAME.find('@');
-    if (cut == std::string::npos) cut = FULLNAME.find(':');
+    size_t cut = find_char(FULLNAME, '@');
+    if (cut == std::string::npos) cut = find_char(FULLNAME, ':');
     const std::string name = cut == std::string::npos ? std::string() : FULLNAME.substr(0, cut);
     if (!has(name, "_Z")) return name;
     Decoder d{name, at(name, 2) == 'Z' ? size_t(3) : size_t(2), {}, {}, {}, 0};

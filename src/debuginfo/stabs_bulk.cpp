@@ -137,25 +137,29 @@ CodeBytes::Chunk* CodeBytes::load(uint32_t address) {
     return nullptr;
 }
 
-bool CodeBytes::original(uint32_t address, uint8_t& byte) {
+bool CodeBytes::original_loaded(uint32_t address, uint8_t& byte) {
+    Chunk* chunk = load(address);
+    if (!chunk) return false;
     uint32_t offset = 0;
-    Chunk* chunk = find(address, offset);
-    if (!chunk) {
-        chunk = load(address);
-        if (!chunk) return false;
-        find(address, offset);
-    }
+    find(address, offset);
     byte = chunk->orig[offset];
     return true;
 }
 
-void CodeBytes::set(uint32_t address, uint8_t byte) {
-    uint32_t offset = 0;
-    Chunk* chunk = find(address, offset);
-    if (!chunk) return;
-    chunk->cur[offset] = byte;
-    chunk->lo = std::min<size_t>(chunk->lo, offset);
-    chunk->hi = std::max<size_t>(chunk->hi, offset + 1);
+bool CodeBytes::write_span(Chunks::iterator first, Chunks::iterator last, uint64_t from, uint64_t to) {
+    // Mostly a whole section's copy holds it all: no buffer to assemble.
+    if (std::next(first) == last)
+        return memory_.write(static_cast<uint32_t>(from), &first->second.cur[from - first->first], to - from);
+    std::vector<uint8_t> buffer;
+    buffer.reserve(static_cast<size_t>(to - from));
+    for (auto it = first; it != last; ++it) {
+        const uint64_t b = std::max<uint64_t>(from, it->first);
+        const uint64_t e = std::min<uint64_t>(to, it->first + it->second.cur.size());
+        if (b < e)
+            buffer.insert(buffer.end(), it->second.cur.begin() + (b - it->first),
+                          it->second.cur.begin() + (e - it->first));
+    }
+    return memory_.write(static_cast<uint32_t>(from), buffer.data(), buffer.size());
 }
 
 void CodeBytes::write_run(Chunks::iterator first, Chunks::iterator last) {
@@ -175,16 +179,7 @@ void CodeBytes::write_run(Chunks::iterator first, Chunks::iterator last) {
             }
     }
     if (from >= to) return;
-    std::vector<uint8_t> buffer;
-    buffer.reserve(static_cast<size_t>(to - from));
-    for (auto it = first; it != last; ++it) {
-        const uint64_t b = std::max<uint64_t>(from, it->first);
-        const uint64_t e = std::min<uint64_t>(to, it->first + it->second.cur.size());
-        if (b < e)
-            buffer.insert(buffer.end(), it->second.cur.begin() + (b - it->first),
-                          it->second.cur.begin() + (e - it->first));
-    }
-    if (memory_.write(static_cast<uint32_t>(from), buffer.data(), buffer.size())) return;
+    if (write_span(first, last, from, to)) return;
     // Refused as a whole: each changed stretch alone, as far as the debuggee takes it.
     for (auto it = first; it != last; ++it) {
         const Chunk& c = it->second;

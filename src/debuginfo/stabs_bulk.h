@@ -3,6 +3,7 @@
 // Debug thread, while the debuggee is stopped in a load event.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -33,9 +34,23 @@ public:
     CodeBytes(DebuggeeMemory& memory, std::vector<Region> regions);
 
     // The byte the image holds at `address` before any patch; false when it cannot be read.
-    bool original(uint32_t address, uint8_t& byte);
+    // Called for every line: the common case stays inline.
+    bool original(uint32_t address, uint8_t& byte) {
+        uint32_t offset = 0;
+        const Chunk* chunk = find(address, offset);
+        if (!chunk) return original_loaded(address, byte);
+        byte = chunk->orig[offset];
+        return true;
+    }
     // What the debuggee will hold at `address` once flushed; the byte must have been read.
-    void set(uint32_t address, uint8_t byte);
+    void set(uint32_t address, uint8_t byte) {
+        uint32_t offset = 0;
+        Chunk* chunk = find(address, offset);
+        if (!chunk) return;
+        chunk->cur[offset] = byte;
+        chunk->lo = std::min<size_t>(chunk->lo, offset);
+        chunk->hi = std::max<size_t>(chunk->hi, offset + 1);
+    }
     // Writes every changed stretch back; once, when the loading ends.
     void flush();
 
@@ -54,10 +69,13 @@ private:
         return offset < hit_.size ? hit_.chunk : find_other(address, offset);
     }
     Chunk* find_other(uint32_t address, uint32_t& offset);
+    bool original_loaded(uint32_t address, uint8_t& byte);  // original() of a byte not read yet
     Chunk* load(uint32_t address);
     Chunk* remember(Chunks::iterator it);
     Chunk* add(uint32_t begin, std::vector<uint8_t>&& bytes);
     void write_run(Chunks::iterator first, Chunks::iterator last);
+    // Writes [from, to) of the run's copies in one call; false when the debuggee refused it.
+    bool write_span(Chunks::iterator first, Chunks::iterator last, uint64_t from, uint64_t to);
 
     DebuggeeMemory& memory_;
     std::vector<Region> regions_;  // sorted, disjoint

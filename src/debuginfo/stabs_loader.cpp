@@ -143,7 +143,9 @@ Outcome read_records(StabsReading& r, const ImageLayout& l, DebuggeeMemory& memo
             // The string may end before the part that could not be read.
             const size_t readable = rec.STABS < strings_ok ? std::min(length, strings_ok - rec.STABS) : 0;
             const uint8_t* s = &strings[rec.STABS];
-            const uint8_t* end = static_cast<const uint8_t*>(std::memchr(s, 0, readable));
+            // The strings are short: a plain search costs less than a library call per record.
+            const uint8_t* end = std::find(s, s + readable, 0);
+            if (end == s + readable) end = nullptr;
             if (!end && readable < length) {
                 UI_MESSAGE("Loading stabs", "ERROR When reading memory : " + std::to_string(strings_error) +
                                                 "\n" + "Exit loading");

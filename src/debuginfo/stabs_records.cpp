@@ -7,6 +7,7 @@
 #include "debuginfo/gcc_translate.h"
 #include "debuginfo/proc_names.h"
 #include "debuginfo/source_files.h"
+#include "debuginfo/stab_text.h"
 #include "debuginfo/tables.h"
 #include "debuginfo/type_strings.h"
 #include "ui/messages.h"
@@ -81,16 +82,16 @@ bool gcc_void_result(const StabsReading& r, const std::string& s) {
 StabStep procedure_start(StabsReading& r, const UDTSTAB& rec, std::string& RECUP) {
     r.PROCNODLL = 0;
     std::string PROCNMT = CUTUP_PROC(RECUP);
-    if (PROCNMT == "main") r.FLAGSTABD = -1;
+    const bool is_main = PROCNMT == "main";
+    if (is_main) r.FLAGSTABD = -1;
     // Unnamed, a second main (a DLL's or another module's), or one of the compiler's helpers.
-    if (PROCNMT.empty() || (PROCNMT == "main" && FLAGMAIN != -1) || PROCNMT.find(".LT") != std::string::npos)
-        return StabStep::NEXT;
+    if (PROCNMT.empty() || (is_main && FLAGMAIN != -1) || stabtext::has(PROCNMT, ".LT")) return StabStep::NEXT;
     // PROC(PROCNB + 1).VR closes the range of the newest procedure's variables.
     if (PROCNB + 1 >= PROCMAX) {
         STABS_TABLE_FULL("Procedures", PROCMAX - 1);
         return StabStep::FULL;
     }
-    if (PROCNMT == "main") FLAGMAIN = 0;
+    if (is_main) FLAGMAIN = 0;
     r.PROCNODLL = -1;
     r.PROC2 = r.EXEBASE + rec.AD - r.BASEIMG;
     const uint32_t first_variable = PROC[PROCNB + 1].VR;
@@ -100,13 +101,13 @@ StabStep procedure_start(StabsReading& r, const UDTSTAB& rec, std::string& RECUP
     p.VR = first_variable;
     p.DB = p.FN = p.ED = r.PROC2;  // until its end record says more
     p.SR = static_cast<uint16_t>(r.SOURCEIX);
-    const size_t at = PROCNMT.find('@');
+    const size_t at = stabtext::find_char(PROCNMT, '@');
     if (at != std::string::npos) PROCNMT.erase(at);
     p.NM = PROCNMT;
     const bool gcc_sub = GENGCC == 1 && gcc_void_result(r, RECUP);
     if (GENGCC == 1) TRANSLATE_GCC(RECUP);
     // The result type: after the "F" or "f" that follows the first ":".
-    const size_t colon = RECUP.find(':');
+    const size_t colon = stabtext::find_char(RECUP, ':');
     const size_t from = colon == std::string::npos ? 1 : colon + 2;
     std::string result = from < RECUP.size() ? RECUP.substr(from, 99) : std::string();
     CUTUP_RETVAL(PROCNB, result);
@@ -273,7 +274,7 @@ StabStep procedure_end(StabsReading& r, const UDTSTAB& rec) {
     } else if (GENGCC != 0 && own_last) {
         gcc_procedure_end(r, p);
     }
-    if (p.NM == "{MODLEVEL}" && p.FN - p.DB < 8) {
+    if (p.FN - p.DB < 8 && p.NM == "{MODLEVEL}") {
         // An empty module level leaves nothing behind.
         while (LINENB > LINENBPREV && RLINE[LINENB].PX == PROCNB) {
             disarm(r, LINENB);

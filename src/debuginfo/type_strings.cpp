@@ -375,7 +375,7 @@ size_t CUTUP_ARRAY(std::string& GV, size_t D, int F) {
 void CUTUP_RETVAL(int32_t PRCNB, std::string& GV2) {
     if (PRCNB < 0 || PRCNB > PROCMAX) return;
     Chain c;
-    if (GV2.find('=') == std::string::npos && GV2.find('*') == std::string::npos) {
+    if (find_char(GV2, '=') == std::string::npos && find_char(GV2, '*') == std::string::npos) {
         c.typ = TYPE_MAP(val(GV2));
     } else {
         c = read_chain(GV2, true);
