@@ -85,7 +85,8 @@ StabStep procedure_start(StabsReading& r, const UDTSTAB& rec, std::string& RECUP
     const bool is_main = PROCNMT == "main";
     if (is_main) r.FLAGSTABD = -1;
     // Unnamed, a second main (a DLL's or another module's), or one of the compiler's helpers.
-    if (PROCNMT.empty() || (is_main && FLAGMAIN != -1) || stabtext::has(PROCNMT, ".LT")) return StabStep::NEXT;
+    if (PROCNMT.empty() || (is_main && FLAGMAIN != -1) || stabtext::has(PROCNMT, ".LT"))
+        return StabStep::NEXT;
     // PROC(PROCNB + 1).VR closes the range of the newest procedure's variables.
     if (PROCNB + 1 >= PROCMAX) {
         STABS_TABLE_FULL("Procedures", PROCMAX - 1);
