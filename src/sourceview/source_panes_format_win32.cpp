@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 #include "sourceview/source_panes_win32.h"
 #include "ui/display_state.h"
@@ -136,8 +135,21 @@ bool OpsByModel(HWND H, ITextDocument* doc, const std::vector<TFORMATOP>& ops,
         if (op.LG <= 0) continue;
         range->SetRange(op.CP, op.CP + op.LG);
         range->SetFont(fonts[static_cast<size_t>(op.KIND)].get());
+        PANE_DIRTY(H, op.CP, op.CP + op.LG);
     }
     return true;
+}
+
+// Pane H back at its first visible line `first` and its horizontal scroll `x`, after a selection
+// moved it. NOTE(2026-12-22): EM_GETSCROLLPOS gives, in a text more than 65,535 pixels high, a
+// vertical position scaled down to 16 bits while EM_SETSCROLLPOS takes pixels: putting back what was
+// read would move a long text far up. Lines are exact.
+void RestoreView(HWND H, int32_t first, LONG x) {
+    const auto now = PANE_FIRSTLINE(H);
+    if (now != first) SendMessageA(H, EM_LINESCROLL, 0, first - now);
+    POINT scroll{};
+    SendMessageA(H, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    if (scroll.x != x) SendMessageA(H, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, std::max<LONG>(x, 0)), 0);
 }
 
 bool ChangesText(UINT message, WPARAM wparam) {
@@ -159,6 +171,7 @@ bool ChangesText(UINT message, WPARAM wparam) {
 // Lines are coloured just before the pane paints them, whatever brought them into view.
 LRESULT CALLBACK PaneSubclass(HWND H, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
     if (message == WM_PAINT) {
+        if (PANE_PUT_OFF_PAINT(H)) return 0;
         static bool inside = false;
         if (!inside) {
             inside = true;
@@ -169,9 +182,11 @@ LRESULT CALLBACK PaneSubclass(HWND H, UINT message, WPARAM wparam, LPARAM lparam
         // Made writable (quick edit) or given a text by another part (the log file): the text kept
         // for the pane stops describing it.
         if (TPANETEXT* text = PANE_TEXT(static_cast<int32_t>(data))) text->VALID = false;
+        PANE_VIEW_FORGET(H);
     } else if (message == WM_SETFONT) {
         FORMAT_FORGET(H);
     } else if (message == WM_NCDESTROY) {
+        PANE_VIEW_FORGET(H);
         RemoveWindowSubclass(H, PaneSubclass, 0);
     }
     return DefSubclassProc(H, message, wparam, lparam);
@@ -179,75 +194,28 @@ LRESULT CALLBACK PaneSubclass(HWND H, UINT message, WPARAM wparam, LPARAM lparam
 
 }  // namespace
 
-namespace {
-struct Frozen {
-    int depth = 0;
-    bool hide = false;  // hidden while frozen: hidden again once redraw is back
-};
-std::map<HWND, Frozen> frozen;
-}  // namespace
-
-// NOTE(2026-12-22): WM_SETREDRAW goes to the default window procedure, which clears WS_VISIBLE when
-// redraw is switched off and sets it when it is switched on: a hidden pane must not be frozen, and a
-// frozen pane is hidden only once redraw is back (PANE_HIDE).
-PaneFreeze::PaneFreeze(HWND H) {
-    if (!H) return;
-    auto at = frozen.find(H);
-    if (at != frozen.end()) {
-        ++at->second.depth;
-        pane_ = H;
-        return;
-    }
-    if (!IsWindowVisible(H)) return;
-    SendMessageA(H, WM_SETREDRAW, FALSE, 0);
-    frozen[H] = Frozen{1, false};
-    pane_ = H;
-}
-
-PaneFreeze::~PaneFreeze() {
-    if (!pane_) return;
-    auto at = frozen.find(pane_);
-    if (at == frozen.end() || --at->second.depth > 0) return;
-    const bool hide = at->second.hide;
-    frozen.erase(at);
-    SendMessageA(pane_, WM_SETREDRAW, TRUE, 0);
-    if (hide)
-        ShowWindow(pane_, SW_HIDE);
-    else
-        InvalidateRect(pane_, nullptr, FALSE);
-}
-
-bool PANE_SHOWN(HWND H) {
-    if (!H) return false;
-    auto at = frozen.find(H);
-    return at != frozen.end() ? !at->second.hide : IsWindowVisible(H) != FALSE;
-}
-
-void PANE_HIDE(HWND H) {
-    if (!H) return;
-    auto at = frozen.find(H);
-    if (at != frozen.end())
-        at->second.hide = true;
-    else
-        ShowWindow(H, SW_HIDE);
-}
-
 bool FORMAT_RANGE(HWND H, int32_t cp, int32_t lg, uint32_t C, int32_t S) {
     if (!H || lg <= 0) return true;
     // The selection and the view are put back as they were, without painting the way there.
     PaneFreeze freeze(H);
     CHARRANGE old{};
     SendMessageA(H, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&old));
+    // A line selected already (the current line, mostly) is coloured where it is.
+    const bool elsewhere = old.cpMin != cp || old.cpMax != cp + lg;
+    const auto first = PANE_FIRSTLINE(H);
     POINT scroll{};
     SendMessageA(H, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
     CHARRANGE target{cp, cp + lg};
-    SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&target));
+    if (elsewhere) SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&target));
     const int kind = S == STYLE_AUTO            ? UI_COLOR_AUTO
                      : S == STYLE_BOLDUNDERLINE ? UI_COLOR_BOLDUNDERLINE
                                                 : UI_COLOR_PLAIN;
     const bool done = UI_SETCOLOR(H, UI_RANGE_SELECTION, C, kind) != 0;
-    SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&old));
-    SendMessageA(H, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    PANE_DIRTY(H, cp, cp + lg);
+    if (elsewhere) {
+        SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&old));
+        RestoreView(H, first, scroll.x);
+    }
     return done;
 }
 
@@ -273,18 +241,11 @@ void FORMAT_PLAIN(HWND H, const std::vector<std::pair<int32_t, int32_t>>& ranges
 }
 
 void VISIBLE_LINES(HWND H, int32_t& first, int32_t& last) {
-    first = static_cast<int32_t>(SendMessageA(H, EM_GETFIRSTVISIBLELINE, 0, 0));
+    first = PANE_FIRSTLINE(H);
     RECT area{};
     SendMessageA(H, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-    int32_t rows = DSPSIZE;
-    if (HDC dc = GetDC(H)) {
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(H, WM_GETFONT, 0, 0)));
-        TEXTMETRICA metrics{};
-        if (GetTextMetricsA(dc, &metrics) && metrics.tmHeight > 0)
-            rows = (area.bottom - area.top) / metrics.tmHeight;
-        SelectObject(dc, old);
-        ReleaseDC(H, dc);
-    }
+    const int32_t height = PANE_ROWHEIGHT(H);
+    const int32_t rows = height > 0 ? (area.bottom - area.top) / height : static_cast<int32_t>(DSPSIZE);
     // A partly shown line at the bottom, and rows a little lower than the font's height.
     last = first + std::max(rows, 1) + 2;
 }
@@ -302,6 +263,43 @@ void FORMAT_VISIBLE(int32_t index) {
     FORMAT_OPS(H, ops);
 }
 
+bool FORMAT_VISIBLE_SELECTING(int32_t index) {
+    TPANETEXT* text = PANE_TEXT(index);
+    HWND H = RICHEDIT_FIND(index);
+    if (!text || !text->VALID || !PANE_SHOWN(H)) return false;
+    int32_t first = 0, last = -1;
+    VISIBLE_LINES(H, first, last);
+    std::vector<TFORMATOP> ops;
+    const bool on = HGLTFLAG != 0;
+    for (int32_t m = std::max(first, 0); m <= std::min(last, text->lines() - 1); ++m)
+        PANETEXT_PLAN(*text, m, on, ops);
+    if (ops.empty()) return false;
+    // A selection on a line not wholly shown would scroll the pane: those lines (below the whole
+    // rows) go through the model.
+    RECT area{};
+    SendMessageA(H, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const int32_t height = PANE_ROWHEIGHT(H);
+    const int32_t whole = height > 0 ? first + (area.bottom - area.top) / height : first;
+    const int32_t below = whole < text->lines() ? text->LS[static_cast<size_t>(whole)] : INT32_MAX;
+    std::vector<TFORMATOP> rest;
+    bool moved = false;
+    for (const TFORMATOP& op : ops) {
+        if (op.LG <= 0) continue;
+        if (op.CP + op.LG >= below) {
+            rest.push_back(op);
+            continue;
+        }
+        CHARRANGE range{op.CP, op.CP + op.LG};
+        SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        UI_SETCOLOR(H, UI_RANGE_SELECTION, ColourOf(op.KIND),
+                    op.KIND == FMTKIND::AUTO ? UI_COLOR_AUTO : UI_COLOR_PLAIN);
+        PANE_DIRTY(H, op.CP, op.CP + op.LG);
+        moved = true;
+    }
+    FORMAT_OPS(H, rest);
+    return moved;
+}
+
 void FORMAT_WATCH(int32_t index) {
     HWND H = RICHEDIT_FIND(index);
     if (!H) return;
@@ -311,6 +309,7 @@ void FORMAT_WATCH(int32_t index) {
 }
 
 void FORMAT_FORGET(HWND H) {
+    PANE_VIEW_FORGET(H);
     const int32_t index = PANE_INDEX(H);
     if (index >= 0) documents[static_cast<size_t>(index)] = PaneDocument{};
 }

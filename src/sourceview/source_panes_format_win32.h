@@ -9,27 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "sourceview/pane_freeze_win32.h"
 #include "sourceview/source_panes.h"
 
 namespace sextant {
-
-// While it lives, pane H is not painted (each format change, selection or scroll of a painted pane
-// paints it at once under Wine, about 10 ms each); then the pane is painted once. Nested freezes of
-// one pane count as one; a hidden pane is left as it is.
-class PaneFreeze {
-public:
-    explicit PaneFreeze(HWND H);
-    ~PaneFreeze();
-    PaneFreeze(const PaneFreeze&) = delete;
-    PaneFreeze& operator=(const PaneFreeze&) = delete;
-
-private:
-    HWND pane_ = nullptr;
-};
-// True when H is shown (frozen or not).
-bool PANE_SHOWN(HWND H);
-// Hides pane H (once it is painted again when it is frozen).
-void PANE_HIDE(HWND H);
 
 // Characters cp .. cp+lg-1 of pane H in colour C and style S (STYLE_AUTO, STYLE_BOLDUNDERLINE,
 // STYLE_PLAIN). False when the pane refused (reported once as "Set color format").
@@ -41,6 +24,10 @@ void FORMAT_OPS(HWND H, const std::vector<TFORMATOP>& ops);
 void FORMAT_PLAIN(HWND H, const std::vector<std::pair<int32_t, int32_t>>& ranges, uint32_t C);
 // Brings the lines of pane `index` that are on screen to what the highlighting asks.
 void FORMAT_VISIBLE(int32_t index);
+// FORMAT_VISIBLE for a caller that selects a line next: the lines wholly on screen are coloured
+// through the selection (under Wine twice as fast as through the text object model), the others
+// through the model. True when the selection was moved (it is left anywhere).
+bool FORMAT_VISIBLE_SELECTING(int32_t index);
 // Watches pane `index` so that its lines are coloured before they are painted.
 void FORMAT_WATCH(int32_t index);
 // Pane lines first..last (0-based) visible now in H (last < first when none).

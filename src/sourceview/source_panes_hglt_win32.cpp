@@ -49,7 +49,7 @@ void Schedule(int32_t index) {
     TPANETEXT* text = PANE_TEXT(index);
     HWND H = RICHEDIT_FIND(index);
     if (!text || !H) return;
-    const auto first = static_cast<int32_t>(SendMessageA(H, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const auto first = PANE_FIRSTLINE(H);
     pending[static_cast<size_t>(index)] = Pending{true, std::max(first, 0), std::max(first, 0) - 1};
 }
 

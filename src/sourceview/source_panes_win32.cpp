@@ -87,6 +87,35 @@ std::vector<TBRKLINE> Breakpoints() {
     return SOURCEVIEW_HOOKS.breakpoints ? SOURCEVIEW_HOOKS.breakpoints() : std::vector<TBRKLINE>{};
 }
 
+// The old current line of pane H, still selected, loses its mark: the automatic colour on the
+// selection, then each keyword selected and coloured again. NOTE(2026-12-22): each position given to
+// Wine's Rich Edit is found by walking its text from the start (about 2 ms per end at line 25,000, twice
+// that through the text object model); the line selected already costs none. The selection is left on
+// the line (the new current line is selected next). False when the selection is not that line.
+bool UnmarkSelected(HWND H, TPANETEXT& text, int32_t L) {
+    if (L < 0 || L >= text.lines()) return false;
+    const int32_t start = text.LS[static_cast<size_t>(L)];
+    const int32_t length = SelectedLength(&text, H, start, L);
+    CHARRANGE sel{};
+    SendMessageA(H, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+    if (length <= 0 || sel.cpMin != start || sel.cpMax != start + length) return false;
+    UI_SETCOLOR(H, UI_RANGE_SELECTION, 0, UI_COLOR_AUTO);
+    PANE_DIRTY(H, start, start + length);
+    if (HGLTFLAG == 0) {
+        PANETEXT_SETSTATE(text, L, LINEFMT::PLAIN);
+        return true;
+    }
+    std::vector<TFORMATOP> ops;
+    PANETEXT_KEYWORDS(text, L, ops);
+    for (const TFORMATOP& op : ops) {
+        CHARRANGE range{op.CP, op.CP + op.LG};
+        SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        UI_SETCOLOR(H, UI_RANGE_SELECTION, op.KIND == FMTKIND::PROCHEAD ? CLRPROCHEAD : CLRKEYWORD,
+                    UI_COLOR_PLAIN);
+    }
+    return true;
+}
+
 void StopRefresh() {
     const int8_t mode = RUNTYPE;
     if (mode == RTAUTO) {
@@ -256,11 +285,14 @@ void SEL_LINE(int32_t L, uint32_t C, int32_t S, HWND H, int32_t DSP) {
         // The view is moved first, so that the selection is already in view (a selection out of view
         // scrolls the pane by itself); all of it is painted once.
         PaneFreeze freeze(H);
-        const auto first = static_cast<int32_t>(SendMessageA(H, EM_GETFIRSTVISIBLELINE, 0, 0));
+        const auto first = PANE_FIRSTLINE(H);
         if (const int32_t by = SEL_SCROLLBY(L, first, count, DSPSIZE, DSPOFS))
             SendMessageA(H, EM_LINESCROLL, 0, by);
-        CHARRANGE range{start, start + length};
+        CHARRANGE range{start, start + length}, before{};
+        SendMessageA(H, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&before));
         SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        PANE_DIRTY(H, before.cpMin, before.cpMax);
+        PANE_DIRTY(H, range.cpMin, range.cpMax);
         SetFocus(H);
         if (S != STYLE_NONE) {
             const int kind = S == STYLE_AUTO            ? UI_COLOR_AUTO
@@ -268,6 +300,16 @@ void SEL_LINE(int32_t L, uint32_t C, int32_t S, HWND H, int32_t DSP) {
                                                         : UI_COLOR_PLAIN;
             UI_SETCOLOR(H, UI_RANGE_SELECTION, C, kind);
         }
+    } else if (S == STYLE_AUTO && text) {
+        // The mark goes and the keywords come back in one pass of the text object model, which
+        // moves neither the selection nor the view.
+        std::vector<TFORMATOP> ops{{start, length, FMTKIND::AUTO}};
+        if (HGLTFLAG != 0)
+            PANETEXT_KEYWORDS(*text, L, ops);
+        else
+            PANETEXT_SETSTATE(*text, L, LINEFMT::PLAIN);
+        FORMAT_OPS(H, ops);
+        return;
     } else if (S != STYLE_NONE) {
         FORMAT_RANGE(H, start, length, C, S);
     }
@@ -295,23 +337,29 @@ void DSP_CHANGE(int32_t INDEX) {
     const TLINECOLORS colours = DSP_LINECOLORS(Breakpoints(), old, CURTAB, CURLIG, NTAB);
 
     {
-        // The pane is painted once the old line is restored, the new one marked and scrolled to and
-        // what came into view coloured.
+        // Each pane is painted once, where it changed: the old line restored, the new one marked and
+        // scrolled to, and what came into view coloured.
         HWND previous = RICHEDIT_FIND(CURTAB);
         PaneFreeze freeze_previous(previous);
+        TPANETEXT* text = PANE_TEXT(CURTAB);
+        // Within the pane shown, the selection moves to the new line next: the old line is restored
+        // through it.
+        const bool here = CURTAB == NTAB && SHWTAB == NTAB && text && text->VALID;
         if (old > 0) {
             if (colours.old_has_brk)
                 SEL_LINE(old - 1, colours.old_colour, STYLE_BOLDUNDERLINE, previous, 0);
-            else
+            else if (!here || !UnmarkSelected(previous, *text, old - 1))
                 SEL_LINE(old - 1, 0, STYLE_AUTO, previous, 0);
         }
-    }
-    if (SHWTAB != NTAB) EXRICHEDIT(NTAB);
-    CURTAB = SHWTAB.load();
-    SEL_LINE(CURLIG - 1, colours.new_colour, STYLE_BOLDUNDERLINE, RICHEDITCUR, -1);
-    {
+        if (SHWTAB != NTAB) EXRICHEDIT(NTAB);
+        CURTAB = SHWTAB.load();
         PaneFreeze freeze(RICHEDITCUR);
-        FORMAT_VISIBLE(SHWTAB);
+        SEL_LINE(CURLIG - 1, colours.new_colour, STYLE_BOLDUNDERLINE, RICHEDITCUR, -1);
+        // What came into view is coloured, then the new line is selected again.
+        CHARRANGE marked{};
+        SendMessageA(RICHEDITCUR, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&marked));
+        if (FORMAT_VISIBLE_SELECTING(SHWTAB))
+            SendMessageA(RICHEDITCUR, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&marked));
     }
     HWND pane = RICHEDITCUR;
     RLINEOLD = INDEX;

@@ -265,6 +265,86 @@ TEST_F(Panes, TheCurrentLineMarkGoesAndItsKeywordsComeBack) {
     ExpectColoured(pane, 3, CLRKEYWORD);
 }
 
+// The pane's pixels as it shows them now, without the caret (which blinks).
+std::vector<uint32_t> PanePixels(HWND pane) {
+    HideCaret(pane);
+    RECT client{};
+    GetClientRect(pane, &client);
+    HDC dc = GetDC(pane);
+    HDC copy = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    std::vector<uint32_t> pixels(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    SelectObject(copy, old);
+    GetDIBits(copy, bitmap, 0, static_cast<UINT>(client.bottom), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(pane, dc);
+    ShowCaret(pane);
+    return pixels;
+}
+
+// Stepping line after line through a source taller than 65,535 pixels (where Rich Edit scales its
+// scroll positions), then jumping: each stop leaves the old line in its keyword colours, the new one
+// marked, selected and in view, every line on screen coloured, and the pane painted as a full repaint
+// paints it.
+TEST_F(Panes, EachStopRestoresTheOldLineMarksTheNewOneAndPaintsWhatChanged) {
+    HGLTFLAG = -1;
+    constexpr int LINES = 8000;
+    Load({Source("steps.bas", Program(LINES))});
+    HWND pane = RICHEDITCUR;
+    DSPOFS = 4;
+    ASSERT_GT(DSPSIZE, 2 * DSPOFS + 2);
+    for (int m = 0; m < LINES; ++m) {
+        TLINE& l = RLINE[static_cast<size_t>(++LINENB)];
+        l.AD = 0x401000u + static_cast<uint32_t>(m) * 8u;
+        l.NU = m + 1;
+    }
+    const auto first_shown = [&] {
+        return static_cast<int32_t>(SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0));
+    };
+    const auto expect_stop = [&](int m, int previous) {
+        SCOPED_TRACE("stop at line " + std::to_string(m));
+        // As the stop painted it, against a full repaint (the reads below move the selection).
+        const std::vector<uint32_t> painted = PanePixels(pane);
+        InvalidateRect(pane, nullptr, FALSE);
+        UpdateWindow(pane);
+        EXPECT_TRUE(painted == PanePixels(pane)) << "the stop left pixels a full repaint changes";
+        const int32_t at = ProgramLine(m), length = std::min<int32_t>(ProgramLine(m + 1) - at - 1, DSPWIDTH);
+        const CharFormat mark = FORMAT_AT(pane, at, length);
+        EXPECT_TRUE(mark.uniform && mark.bold && mark.underline);
+        EXPECT_EQ(mark.colour, CLRCURLINE);
+        EXPECT_EQ(SELECTION_OF(pane).cpMin, at);
+        EXPECT_EQ(SELECTION_OF(pane).cpMax, at + length);
+        const int32_t first = first_shown();
+        EXPECT_GE(m - first, DSPOFS - 1);
+        EXPECT_LT(m - first, DSPSIZE - DSPOFS + 1);
+        if (previous >= 0) {
+            EXPECT_FALSE(FORMAT_AT(pane, ProgramLine(previous), 3).bold);
+            ExpectColoured(pane, previous, CLRKEYWORD);
+        }
+        for (int k = first; k < first + DSPSIZE && k < LINES; ++k)
+            if (k != m) ExpectColoured(pane, k, CLRKEYWORD);
+        EXPECT_EQ(first_shown(), first) << "reading the formats back moved the view";
+    };
+    int previous = -1;
+    for (int m = 6000; m < 6000 + DSPSIZE; ++m) {
+        DSP_CHANGE(m + 1);
+        UpdateWindow(pane);
+        expect_stop(m, previous);
+        previous = m;
+    }
+    for (int m : {120, 7990, 3001}) {
+        DSP_CHANGE(m + 1);
+        UpdateWindow(pane);
+        expect_stop(m, previous);
+        previous = m;
+    }
+}
+
 TEST_F(Panes, TheShownLineLandsFiveLinesDownWithinTheLastPageAndTheWidth) {
     Load({Source("scroll.bas", Program(1000, 600, 400))});  // line 600 longer than the pane
     HWND pane = RICHEDITCUR;

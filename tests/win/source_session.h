@@ -172,17 +172,19 @@ struct CharFormat {
 };
 
 // The format of characters cp .. cp+lg-1; the pane's selection and view are put back afterwards.
+// The view is put back by lines: in a text more than 65,535 pixels high EM_GETSCROLLPOS gives a
+// position scaled down to 16 bits, which EM_SETSCROLLPOS would take for pixels.
 inline CharFormat FORMAT_AT(HWND pane, int32_t cp, int32_t lg) {
     CHARRANGE old = SELECTION_OF(pane);
-    POINT scroll{};
-    SendMessageA(pane, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    const auto first = static_cast<int32_t>(SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0));
     CHARRANGE range{cp, cp + lg};
     SendMessageA(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
     CHARFORMATA f{};
     f.cbSize = sizeof f;
     SendMessageA(pane, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&f));
     SendMessageA(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&old));
-    SendMessageA(pane, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    const auto now = static_cast<int32_t>(SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0));
+    if (now != first) SendMessageA(pane, EM_LINESCROLL, 0, first - now);
     CharFormat c;
     c.colour = f.crTextColor;
     c.automatic = (f.dwEffects & CFE_AUTOCOLOR) != 0;
