@@ -250,30 +250,37 @@ void VISIBLE_LINES(HWND H, int32_t& first, int32_t& last) {
     last = first + std::max(rows, 1) + 2;
 }
 
-void FORMAT_VISIBLE(int32_t index) {
+namespace {
+
+// What the lines in view of pane `index` still need, with the pane and its first line in view;
+// null when the pane is not shown or has no text.
+TPANETEXT* PlanVisible(int32_t index, HWND& H, int32_t& first, std::vector<TFORMATOP>& ops) {
     TPANETEXT* text = PANE_TEXT(index);
-    HWND H = RICHEDIT_FIND(index);
-    if (!text || !text->VALID || !PANE_SHOWN(H)) return;
-    int32_t first = 0, last = -1;
+    H = RICHEDIT_FIND(index);
+    if (!text || !text->VALID || !PANE_SHOWN(H)) return nullptr;
+    int32_t last = -1;
     VISIBLE_LINES(H, first, last);
-    std::vector<TFORMATOP> ops;
     const bool on = HGLTFLAG != 0;
     for (int32_t m = std::max(first, 0); m <= std::min(last, text->lines() - 1); ++m)
         PANETEXT_PLAN(*text, m, on, ops);
-    FORMAT_OPS(H, ops);
+    return text;
+}
+
+}  // namespace
+
+void FORMAT_VISIBLE(int32_t index) {
+    HWND H = nullptr;
+    int32_t first = 0;
+    std::vector<TFORMATOP> ops;
+    if (PlanVisible(index, H, first, ops)) FORMAT_OPS(H, ops);
 }
 
 bool FORMAT_VISIBLE_SELECTING(int32_t index) {
-    TPANETEXT* text = PANE_TEXT(index);
-    HWND H = RICHEDIT_FIND(index);
-    if (!text || !text->VALID || !PANE_SHOWN(H)) return false;
-    int32_t first = 0, last = -1;
-    VISIBLE_LINES(H, first, last);
+    HWND H = nullptr;
+    int32_t first = 0;
     std::vector<TFORMATOP> ops;
-    const bool on = HGLTFLAG != 0;
-    for (int32_t m = std::max(first, 0); m <= std::min(last, text->lines() - 1); ++m)
-        PANETEXT_PLAN(*text, m, on, ops);
-    if (ops.empty()) return false;
+    TPANETEXT* text = PlanVisible(index, H, first, ops);
+    if (!text || ops.empty()) return false;
     // A selection on a line not wholly shown would scroll the pane: those lines (below the whole
     // rows) go through the model.
     RECT area{};
