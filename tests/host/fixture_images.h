@@ -18,12 +18,7 @@ inline std::string fixture_path(const std::string& name) {
 }
 
 inline std::vector<uint8_t> fixture_bytes(const std::string& name) {
-    std::ifstream in(fixture_path(name), std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
+    return test::file_bytes(fixture_path(name));
 }
 
 // The fixture laid out at `base` (0: its preferred base); fails the test when it is missing.

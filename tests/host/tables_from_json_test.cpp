@@ -34,12 +34,7 @@ std::string ReadBack(const std::string& text) {
     return error;
 }
 
-struct FixtureCase {
-    const char* program;
-    void (*expect)(const LoadedFile&);
-};
-
-class TablesFromJsonFixtures : public LoaderTest, public ::testing::WithParamInterface<FixtureCase> {};
+class TablesFromJsonFixtures : public LoaderTest, public ::testing::WithParamInterface<FixtureTables> {};
 
 TEST_P(TablesFromJsonFixtures, ReadBackTablesWriteTheSameJsonAndMatchTheSource) {
     auto image = fixture_image(GetParam().program);
@@ -56,18 +51,8 @@ TEST_P(TablesFromJsonFixtures, ReadBackTablesWriteTheSameJsonAndMatchTheSource) 
     GetParam().expect({bytes, image->base()});
 }
 
-const FixtureCase FIXTURES[] = {
-    {"demo.exe", expect_demo_tables},       {"procs.exe", expect_procs_tables},
-    {"records.exe", expect_records_tables}, {"modules.exe", expect_modules_tables},
-    {"dllhost.exe", expect_dllhost_tables}, {"gcc12.exe", expect_gcc12_tables},
-    {"gcc4.exe", expect_gcc4_tables},
-};
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, TablesFromJsonFixtures, ::testing::ValuesIn(FIXTURES),
-                         [](const ::testing::TestParamInfo<FixtureCase>& info) {
-                             std::string name = info.param.program;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Fixtures, TablesFromJsonFixtures, ::testing::ValuesIn(FIXTURE_TABLES),
+                         fixture_case_name);
 
 class TablesFromJson : public LoaderTest {};
 

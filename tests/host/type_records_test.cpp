@@ -3,34 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "stab_feed.h"
+#include "support/table_checks.h"
 
 namespace sextant {
 namespace {
 
 using TypeRecords = stabtest::StabTest;
-
-struct Component {
-    const char* name;
-    int32_t typ;
-    uint32_t ofs;
-    uint32_t ofb;
-    uint32_t lg;
-};
-
-void expect_components(int t, const std::vector<Component>& want) {
-    ASSERT_EQ(UDT[t].UB - UDT[t].LB + 1, int32_t(want.size())) << UDT[t].NM;
-    for (size_t k = 0; k < want.size(); ++k) {
-        const TCUDT& m = CUDT[UDT[t].LB + int32_t(k)];
-        SCOPED_TRACE(want[k].name);
-        EXPECT_EQ(m.NM, want[k].name);
-        EXPECT_EQ(m.TYP, want[k].typ);
-        EXPECT_EQ(m.OFS, want[k].ofs);
-        if (m.TYP == TYPE_BITFIELD) {
-            EXPECT_EQ(m.OFB, want[k].ofb);
-            EXPECT_EQ(m.LG, want[k].lg);
-        }
-    }
-}
+using test::expect_fields;
 
 TEST_F(TypeRecords, ComponentsAndBitFields) {
     // The records fixture's types (first module: stab type n has index n + 1).
@@ -45,21 +24,21 @@ TEST_F(TypeRecords, ComponentsAndBitFields) {
     EXPECT_EQ(UDT[20].NM, "TFLAGS");
     EXPECT_EQ(UDT[20].LG, 4);
     EXPECT_EQ(UDT[20].EN, 0);
-    expect_components(
+    expect_fields(
         20,
         {{"LO", TYPE_BITFIELD, 0, 0, 13}, {"MID", TYPE_BITFIELD, 1, 5, 3}, {"HI", TYPE_BITFIELD, 2, 0, 16}});
     EXPECT_EQ(UDT[23].LG, 44);
     // Zstring * 10 and String * 9 hold characters, not bit fields.
-    expect_components(23, {{"FLAGS", 20, 0, 0, 0},
-                           {"POS", 21, 4, 0, 0},
-                           {"TITLE", TYPE_ZSTRING, 12, 0, 0},
-                           {"CODE", TYPE_FSTRING, 22, 0, 0},
-                           {"ID", 5, 32, 0, 0},
-                           {"COUNT", 1, 36, 0, 0},
-                           {"COLOUR", 22, 40, 0, 0}});
-    expect_components(24, {{"I", 1, 0, 0, 0}, {"B", 3, 0, 0, 0}});
-    expect_components(25, {{"F", TYPE_BITFIELD, 0, 3, 1}, {"P", 1, 4, 0, 0}, {"S", 7, 8, 0, 0}});
-    expect_components(29, {{"S4", TYPE_FSTRING, 0, 0, 0}, {"Z3", TYPE_ZSTRING, 5, 0, 0}});
+    expect_fields(23, {{"FLAGS", 20, 0, 0, 0},
+                       {"POS", 21, 4, 0, 0},
+                       {"TITLE", TYPE_ZSTRING, 12, 0, 0},
+                       {"CODE", TYPE_FSTRING, 22, 0, 0},
+                       {"ID", 5, 32, 0, 0},
+                       {"COUNT", 1, 36, 0, 0},
+                       {"COLOUR", 22, 40, 0, 0}});
+    expect_fields(24, {{"I", 1, 0, 0, 0}, {"B", 3, 0, 0, 0}});
+    expect_fields(25, {{"F", TYPE_BITFIELD, 0, 3, 1}, {"P", 1, 4, 0, 0}, {"S", 7, 8, 0, 0}});
+    expect_fields(29, {{"S4", TYPE_FSTRING, 0, 0, 0}, {"Z3", TYPE_ZSTRING, 5, 0, 0}});
     EXPECT_EQ(CUDT[UDT[25].LB + 1].PT, 1);
     EXPECT_EQ(CUDT[UDT[25].LB + 2].PT, 201);
     sym("REC:S22", 0x404000);
@@ -71,7 +50,7 @@ TEST_F(TypeRecords, ComponentsAndBitFields) {
 TEST_F(TypeRecords, ComponentReadingStopsWhereTheTextIsCutShort) {
     sym("TCUT:Tt20=s12A:1,0,32;B:1,32;;");
     EXPECT_EQ(UDT[21].NM, "TCUT");
-    expect_components(21, {{"A", 1, 0, 0, 0}});
+    expect_fields(21, {{"A", 1, 0, 0, 0}});
     sym("TEMPTY:Tt22=s0;;");
     EXPECT_EQ(UDT[23].UB, UDT[23].LB - 1);
     sym("TMP$7:Tt24=s32DATA:25=*1,0,32;;");

@@ -444,4 +444,28 @@ inline void expect_gcc4_tables(const LoadedFile& file) {
     EXPECT_EQ(SOURCE[1], lower(fixture_folder("gcc4")) + "gcc4.bas");
 }
 
+// Each fixture program with the expectations of the tables it gives alone.
+struct FixtureTables {
+    const char* program;
+    void (*expect)(const LoadedFile&);
+};
+
+inline const FixtureTables FIXTURE_TABLES[] = {
+    {"demo.exe", expect_demo_tables},
+    {"procs.exe", expect_procs_tables},
+    {"records.exe", expect_records_tables},
+    {"modules.exe", expect_modules_tables},
+    // fixdll.dll is loaded by the program after its first line, when the tool has stopped
+    // (dllimport.exe has it loaded with the program).
+    {"dllhost.exe", expect_dllhost_tables},
+    {"gcc12.exe", expect_gcc12_tables},
+    {"gcc4.exe", expect_gcc4_tables},
+};
+
+// The test case of a fixture program: "demo" for demo.exe.
+inline std::string fixture_case_name(const ::testing::TestParamInfo<FixtureTables>& info) {
+    const std::string name = info.param.program;
+    return name.substr(0, name.find('.'));
+}
+
 }  // namespace sextant::test

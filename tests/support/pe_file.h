@@ -4,10 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace sextant::test {
+
+// The whole file at `path`; empty when it cannot be read.
+inline std::vector<uint8_t> file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
 
 inline uint32_t pe_u32(const std::vector<uint8_t>& f, size_t at) {
     return static_cast<uint32_t>(f[at] | f[at + 1] << 8 | f[at + 2] << 16 |

@@ -16,6 +16,7 @@
 #include "sourceview/source_load.h"
 #include "sourceview/source_load_win32.h"
 #include "ui/display_state.h"
+#include "ui/gdi_handles_win32.h"
 #include "win/fixture_paths.h"
 #include "win/source_session.h"
 
@@ -272,15 +273,14 @@ std::vector<uint32_t> PanePixels(HWND pane) {
     GetClientRect(pane, &client);
     HDC dc = GetDC(pane);
     HDC copy = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(copy, bitmap);
+    BitmapHandle bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+    HGDIOBJ old = SelectObject(copy, bitmap.get());
     BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     std::vector<uint32_t> pixels(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     SelectObject(copy, old);
-    GetDIBits(copy, bitmap, 0, static_cast<UINT>(client.bottom), pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
+    GetDIBits(copy, bitmap.get(), 0, static_cast<UINT>(client.bottom), pixels.data(), &info, DIB_RGB_COLORS);
     DeleteDC(copy);
     ReleaseDC(pane, dc);
     ShowCaret(pane);

@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,16 +17,6 @@
 namespace sextant::test {
 namespace {
 
-struct FixtureCase {
-    const char* program;
-    void (*expect)(const LoadedFile&);
-};
-
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The tables filled from the tool's output are left as a new start finds them.
 class FilledTables : public ::testing::Test {
 protected:
@@ -38,7 +26,7 @@ protected:
     }
 };
 
-class SymbolsFixtures : public FilledTables, public ::testing::WithParamInterface<FixtureCase> {};
+class SymbolsFixtures : public FilledTables, public ::testing::WithParamInterface<FixtureTables> {};
 using SymbolsLibraries = FilledTables;
 
 // Runs the tool on `program` and fills the tables from its JSON; fails the test when it cannot.
@@ -54,9 +42,9 @@ void LoadThroughTool(const std::string& program) {
 }
 
 TEST_P(SymbolsFixtures, JsonTablesAreThoseOfTheSource) {
-    const FixtureCase& c = GetParam();
+    const FixtureTables& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(LoadThroughTool(c.program));
-    const std::vector<uint8_t> bytes = FileBytes(FIXTURE_PATH(c.program));
+    const std::vector<uint8_t> bytes = file_bytes(FIXTURE_PATH(c.program));
     ASSERT_GT(bytes.size(), 0x200u) << c.program;
     // A program image is not relocated: it runs at the base its header asks for.
     c.expect({bytes, preferred_base_of(bytes)});
@@ -64,31 +52,15 @@ TEST_P(SymbolsFixtures, JsonTablesAreThoseOfTheSource) {
 
 TEST_F(SymbolsLibraries, ALibraryLoadedWithTheProgramFollowsItsTables) {
     ASSERT_NO_FATAL_FAILURE(LoadThroughTool("dllimport.exe"));
-    const std::vector<uint8_t> exe = FileBytes(FIXTURE_PATH("dllimport.exe"));
-    const std::vector<uint8_t> dll = FileBytes(FIXTURE_PATH("fixdll.dll"));
+    const std::vector<uint8_t> exe = file_bytes(FIXTURE_PATH("dllimport.exe"));
+    const std::vector<uint8_t> dll = file_bytes(FIXTURE_PATH("fixdll.dll"));
     ASSERT_GT(exe.size(), 0x200u);
     ASSERT_GT(dll.size(), 0x200u);
     // Nothing else in the process asks for the library's base, so it is mapped where it asks.
     expect_dllimport_tables({exe, preferred_base_of(exe)}, {dll, preferred_base_of(dll)});
 }
 
-const FixtureCase FIXTURES[] = {
-    {"demo.exe", expect_demo_tables},
-    {"procs.exe", expect_procs_tables},
-    {"records.exe", expect_records_tables},
-    {"modules.exe", expect_modules_tables},
-    // fixdll.dll is loaded by the program after its first line: the tool has not seen it yet
-    // (dllimport.exe, below, has it loaded with the program).
-    {"dllhost.exe", expect_dllhost_tables},
-    {"gcc12.exe", expect_gcc12_tables},
-    {"gcc4.exe", expect_gcc4_tables},
-};
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, SymbolsFixtures, ::testing::ValuesIn(FIXTURES),
-                         [](const ::testing::TestParamInfo<FixtureCase>& info) {
-                             std::string name = info.param.program;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Fixtures, SymbolsFixtures, ::testing::ValuesIn(FIXTURE_TABLES), fixture_case_name);
 
 }  // namespace
 }  // namespace sextant::test
