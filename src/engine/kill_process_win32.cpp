@@ -6,7 +6,6 @@
 
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
-#include "engine/line_dispatch_win32.h"
 #include "engine/start_debuggee_win32.h"
 #include "ui/messages.h"
 
@@ -53,8 +52,11 @@ int KILL_PROCESS(const std::string& reason) {
     if (!UI_QUESTION("Kill current running Program ?", text, SX_MB_ICONWARNING)) return 0;
     // The thread-exit events of the dying process must not touch the thread tree.
     FLAGKILL = -1;
+    // The stopped thread is not resumed: the termination ends it, suspended or not. Resuming a
+    // thread of a process that has ended is worse than useless under Wine 8: once the debug
+    // thread has handled the end and closed its debug object, the server walks that object's
+    // freed event queue and crashes, and every Wine program of the session with it.
     WinResult terminated = DEBUGGEE_TERMINATE();
-    THREAD_RSM();
     // A refused termination (the process may still end by itself) is waited for a while, then
     // reported, instead of keeping Sextant waiting for ever.
     if (!WaitDebuggeeGone(terminated ? INFINITE : KILL_REFUSED_WAIT_MS)) {

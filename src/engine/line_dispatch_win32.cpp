@@ -238,6 +238,9 @@ void THREAD_RSM() {
         TRAP_RELEASE();
         return;
     }
+    // A process that ended by itself (another thread called its exit) while this thread was
+    // stopped: its thread is gone, and resuming it would crash Wine's server (see KILL_PROCESS).
+    if (PRUN == 0) return;
     DEBUGGEE_RESUME(h);
 }
 

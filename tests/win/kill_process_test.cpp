@@ -9,6 +9,7 @@
 #include "engine/debuggee_win32.h"
 #include "engine/line_dispatch_win32.h"
 #include "engine/start_recent.h"
+#include "engine/threads.h"
 #include "win/fixture_paths.h"
 #include "win/start_test_sinks.h"
 
@@ -35,6 +36,17 @@ void ExpectKilled(HANDLE watch) {
     EXPECT_TRUE(DEBUG_THREAD_END(0)) << "the debug thread still runs";
 }
 
+// A thread's suspend count, read without resuming it.
+ULONG SuspendCount(HANDLE thread) {
+    using Query = LONG(WINAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+    constexpr int THREAD_SUSPEND_COUNT = 35;
+    auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    ULONG count = 99;
+    if (query == nullptr || query(thread, THREAD_SUSPEND_COUNT, &count, sizeof count, nullptr) != 0) return 99;
+    return count;
+}
+
 class KillTest : public StartTest {
 protected:
     // Starts the loop (for minutes with an argument, as from Sextant's command line) and waits
@@ -45,6 +57,13 @@ protected:
         ASSERT_TRUE(view.wait_stop(stops + 1));
         watch.reset(OPEN_WATCH(DBGPROCID));
         ASSERT_TRUE(watch.valid());
+    }
+    // A handle of our own on the thread that stopped, suspended by Sextant.
+    OwnedHandle StoppedThread() {
+        OwnedHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, THREAD[THREADCUR].ID));
+        EXPECT_TRUE(thread.valid());
+        EXPECT_EQ(SuspendCount(thread.get()), 1u) << "the stopped thread is suspended once";
+        return thread;
     }
     static std::string LoopLine(const std::string& args) {
         return "\"" + FIXTURE_PATH("engine_loop.exe") + "\" " + args;
@@ -76,11 +95,15 @@ TEST_F(KillTest, DeclinedLeavesTheDebuggeeUntouched) {
     ExpectKilled(watch.get());
 }
 
+// The stopped thread ends with its process, still suspended: resuming a thread of a process
+// that has ended crashes Wine's server once the debug thread has gone.
 TEST_F(KillTest, AcceptedWhileStoppedThenReadyForTheNextProgram) {
     StartLoop("long");
+    OwnedHandle stopped = StoppedThread();
     boxes.answer(KILL_CAPTION, SX_IDYES);
     EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
     ExpectKilled(watch.get());
+    EXPECT_EQ(SuspendCount(stopped.get()), 1u) << "the killed program's thread was resumed";
     bool ended = false;
     for (const ShownBox& b : boxes.all()) ended = ended || b.text == "END OF DEBUGGED PROCESS";
     EXPECT_TRUE(ended);
@@ -111,6 +134,20 @@ TEST_F(KillTest, AcceptedWhileRunning) {
     boxes.answer(KILL_CAPTION, SX_IDYES);
     EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
     ExpectKilled(watch.get());
+}
+
+// A process that ends under a stop (here killed from outside, as when another of its threads
+// ends the program): a command that comes after the end leaves the stopped thread alone.
+TEST_F(KillTest, ACommandAfterTheProcessEndedUnderTheStopResumesNothing) {
+    StartLoop("long");
+    OwnedHandle stopped = StoppedThread();
+    OwnedHandle killer(OpenProcess(PROCESS_TERMINATE, FALSE, DBGPROCID));
+    ASSERT_TRUE(killer.valid());
+    ASSERT_TRUE(TerminateProcess(killer.get(), 7));
+    ASSERT_TRUE(WAIT_UNTIL([] { return PRUN == 0; }));
+    ASSERT_TRUE(DEBUG_THREAD_END(WAIT_MS));
+    RUN_STEP();
+    EXPECT_EQ(SuspendCount(stopped.get()), 1u) << "the ended program's thread was resumed";
 }
 
 TEST_F(KillTest, NewStartWhileADebuggeeRunsAsksFirst) {
