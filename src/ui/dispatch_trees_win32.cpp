@@ -21,14 +21,14 @@ void Sort(int32_t, int32_t) {
 }
 
 void Follow(int32_t id, int32_t) { PROC_FLW(id == 550 ? 1 : 2); }
-void VarTip(int32_t id, int32_t) { VAR_TIP(id == 510 ? 1 : 2); }
+void ShowVar(int32_t, int32_t) { VAR_TIP(1); }
 
 }  // namespace
 
 const std::vector<TCOMMAND>& DISPATCH_TREE_TABLE() {
     static const std::vector<TCOMMAND> table = {
         {133, ExpandCollapse}, {134, ExpandCollapse}, {545, CopyTree}, {546, CopyTree}, {548, FindAny},
-        {552, Sort},           {550, Follow},         {551, Follow},   {510, VarTip},   {511, VarTip},
+        {552, Sort},           {550, Follow},         {551, Follow},   {510, ShowVar},
     };
     return table;
 }

@@ -10,6 +10,7 @@
 #include "inspect/var_select_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/source_panes_win32.h"
+#include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/main_wndproc_win32.h"
 #include "ui/menus_win32.h"
@@ -74,7 +75,7 @@ LRESULT PaneFilter(const MSGFILTER& filter) {
     } else if (filter.msg == WM_LBUTTONUP) {
         if (Down(VK_CONTROL))
             VAR_TIP(1);
-        else if (Down(VK_LMENU))
+        else if (Down(VK_LMENU) && DISPATCH_HAS(511))  // "Set watched var", when watches exist
             VAR_TIP(2);
     }
     return 0;
