@@ -9,6 +9,7 @@
 
 #include "sourceview/source_panes_win32.h"
 #include "ui/gdi_handles_win32.h"
+#include "ui/ui_fonts_win32.h"
 
 namespace sextant {
 
@@ -163,14 +164,8 @@ int32_t PANE_ROWHEIGHT(HWND H) {
         height = b.y - a.y;
     }
     if (height <= 0) {
-        if (HDC dc = GetDC(H)) {
-            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(H, WM_GETFONT, 0, 0)));
-            TEXTMETRICA metrics{};
-            if (GetTextMetricsA(dc, &metrics)) height = metrics.tmHeight;
-            SelectObject(dc, old);
-            ReleaseDC(H, dc);
-        }
-        return height;  // measured again once the pane holds two lines
+        // Measured again once the pane holds two lines.
+        return UI_FONT_METRICS(H, reinterpret_cast<HFONT>(SendMessageA(H, WM_GETFONT, 0, 0))).tmHeight;
     }
     heights[H] = height;
     return height;

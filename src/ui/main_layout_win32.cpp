@@ -114,17 +114,12 @@ void DSP_SIZECALC() {
     if (!pane) return;
     RECT format{};
     SendMessageA(pane, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    HDC dc = GetDC(pane);
-    if (!dc) {
+    const TEXTMETRICA metrics = UI_FONT_METRICS(pane, FONTHDL.get());
+    if (metrics.tmHeight <= 0) {
         DSPSIZE = 10;
         return;
     }
-    HGDIOBJ old = SelectObject(dc, FONTHDL.get());
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(pane, dc);
-    if (metrics.tmHeight > 0) DSPSIZE = (format.bottom - format.top) / metrics.tmHeight;
+    DSPSIZE = (format.bottom - format.top) / metrics.tmHeight;
     if (metrics.tmAveCharWidth > 0) DSPWIDTH = (format.right - format.left) / metrics.tmAveCharWidth - 4;
 }
 

@@ -25,6 +25,17 @@ FontHandle UI_SET_FONT(const std::string& name, int points, int weight, bool ita
                                   name.c_str()));
 }
 
+TEXTMETRICA UI_FONT_METRICS(HWND window, HFONT font) {
+    TEXTMETRICA metrics{};
+    HDC dc = GetDC(window);
+    if (!dc) return metrics;
+    HGDIOBJ old = SelectObject(dc, font);
+    if (!GetTextMetricsA(dc, &metrics)) metrics = TEXTMETRICA{};
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return metrics;
+}
+
 int UI_FONTDLG(HWND owner) {
     LOGFONTA font{};
     if (FONTHDL) GetObjectA(FONTHDL.get(), sizeof font, &font);

@@ -17,6 +17,9 @@ extern FontHandle FONTBOLD;  // weight 600
 FontHandle UI_SET_FONT(const std::string& name, int points, int weight, bool italic, bool underline,
                        bool strikeout);
 
+// The metrics of `font` as drawn in `window`; zeros when the window has no device context.
+TEXTMETRICA UI_FONT_METRICS(HWND window, HFONT font);
+
 // The font dialog, started from FONTHDL. On OK sets FONTNAME (at most 32 characters) and FONTSIZE
 // (rounded points) and returns non-zero; 0 when cancelled.
 int UI_FONTDLG(HWND owner);
