@@ -25,18 +25,24 @@ struct PaneView {
     }
 };
 
+std::map<HWND, PaneView> known;  // the first line of each read-only pane, at its scroll position
+
 PaneView ViewOf(HWND H) {
     PaneView v;
-    v.first = PANE_FIRSTLINE(H);
     SendMessageA(H, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&v.scroll));
+    // Text typed into a writable pane moves lines without scrolling.
+    if ((GetWindowLongA(H, GWL_STYLE) & ES_READONLY) == 0) {
+        v.first = static_cast<int32_t>(SendMessageA(H, EM_GETFIRSTVISIBLELINE, 0, 0));
+        return v;
+    }
+    auto at = known.find(H);
+    if (at != known.end() && at->second.scroll.x == v.scroll.x && at->second.scroll.y == v.scroll.y)
+        return at->second;
+    v.first = static_cast<int32_t>(SendMessageA(H, EM_GETFIRSTVISIBLELINE, 0, 0));
+    known[H] = v;
     return v;
 }
 
-struct KnownFirst {
-    POINT scroll{};
-    int32_t first = 0;
-};
-std::map<HWND, KnownFirst> known;
 std::map<HWND, int32_t> heights;  // row heights measured
 
 struct Frozen {
@@ -129,20 +135,7 @@ void PANE_DIRTY(HWND H, int32_t cp, int32_t end) {
     at->second.to = std::max(at->second.to, std::max(cp, end));
 }
 
-int32_t PANE_FIRSTLINE(HWND H) {
-    if (!H) return 0;
-    // Text typed into a writable pane moves lines without scrolling.
-    if ((GetWindowLongA(H, GWL_STYLE) & ES_READONLY) == 0)
-        return static_cast<int32_t>(SendMessageA(H, EM_GETFIRSTVISIBLELINE, 0, 0));
-    POINT scroll{};
-    SendMessageA(H, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-    auto at = known.find(H);
-    if (at != known.end() && at->second.scroll.x == scroll.x && at->second.scroll.y == scroll.y)
-        return at->second.first;
-    const auto first = static_cast<int32_t>(SendMessageA(H, EM_GETFIRSTVISIBLELINE, 0, 0));
-    known[H] = KnownFirst{scroll, first};
-    return first;
-}
+int32_t PANE_FIRSTLINE(HWND H) { return H ? ViewOf(H).first : 0; }
 
 void PANE_VIEW_FORGET(HWND H) {
     known.erase(H);

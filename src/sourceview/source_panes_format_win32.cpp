@@ -275,6 +275,14 @@ void FORMAT_VISIBLE(int32_t index) {
     if (PlanVisible(index, H, first, ops)) FORMAT_OPS(H, ops);
 }
 
+void FORMAT_SELECTING(HWND H, const TFORMATOP& op) {
+    CHARRANGE range{op.CP, op.CP + op.LG};
+    SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    UI_SETCOLOR(H, UI_RANGE_SELECTION, ColourOf(op.KIND),
+                op.KIND == FMTKIND::AUTO ? UI_COLOR_AUTO : UI_COLOR_PLAIN);
+    PANE_DIRTY(H, op.CP, op.CP + op.LG);
+}
+
 bool FORMAT_VISIBLE_SELECTING(int32_t index) {
     HWND H = nullptr;
     int32_t first = 0;
@@ -296,11 +304,7 @@ bool FORMAT_VISIBLE_SELECTING(int32_t index) {
             rest.push_back(op);
             continue;
         }
-        CHARRANGE range{op.CP, op.CP + op.LG};
-        SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-        UI_SETCOLOR(H, UI_RANGE_SELECTION, ColourOf(op.KIND),
-                    op.KIND == FMTKIND::AUTO ? UI_COLOR_AUTO : UI_COLOR_PLAIN);
-        PANE_DIRTY(H, op.CP, op.CP + op.LG);
+        FORMAT_SELECTING(H, op);
         moved = true;
     }
     FORMAT_OPS(H, rest);

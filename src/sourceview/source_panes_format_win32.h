@@ -24,6 +24,8 @@ void FORMAT_OPS(HWND H, const std::vector<TFORMATOP>& ops);
 void FORMAT_PLAIN(HWND H, const std::vector<std::pair<int32_t, int32_t>>& ranges, uint32_t C);
 // Brings the lines of pane `index` that are on screen to what the highlighting asks.
 void FORMAT_VISIBLE(int32_t index);
+// One step through the selection, which is left on its characters: no freeze, no view put back.
+void FORMAT_SELECTING(HWND H, const TFORMATOP& op);
 // FORMAT_VISIBLE for a caller that selects a line next: the lines wholly on screen are coloured
 // through the selection (under Wine twice as fast as through the text object model), the others
 // through the model. True when the selection was moved (it is left anywhere).

@@ -87,6 +87,15 @@ std::vector<TBRKLINE> Breakpoints() {
     return SOURCEVIEW_HOOKS.breakpoints ? SOURCEVIEW_HOOKS.breakpoints() : std::vector<TBRKLINE>{};
 }
 
+// Line L as it is without a mark: its keywords added to `ops` when highlighting is on, else
+// recorded as plain.
+void UnmarkedFormats(TPANETEXT& text, int32_t L, std::vector<TFORMATOP>& ops) {
+    if (HGLTFLAG != 0)
+        PANETEXT_KEYWORDS(text, L, ops);
+    else
+        PANETEXT_SETSTATE(text, L, LINEFMT::PLAIN);
+}
+
 // The old current line of pane H, still selected, loses its mark: the automatic colour on the
 // selection, then each keyword selected and coloured again. NOTE(2026-12-22): each position given to
 // Wine's Rich Edit is found by walking its text from the start (about 2 ms per end at line 25,000, twice
@@ -101,18 +110,9 @@ bool UnmarkSelected(HWND H, TPANETEXT& text, int32_t L) {
     if (length <= 0 || sel.cpMin != start || sel.cpMax != start + length) return false;
     UI_SETCOLOR(H, UI_RANGE_SELECTION, 0, UI_COLOR_AUTO);
     PANE_DIRTY(H, start, start + length);
-    if (HGLTFLAG == 0) {
-        PANETEXT_SETSTATE(text, L, LINEFMT::PLAIN);
-        return true;
-    }
     std::vector<TFORMATOP> ops;
-    PANETEXT_KEYWORDS(text, L, ops);
-    for (const TFORMATOP& op : ops) {
-        CHARRANGE range{op.CP, op.CP + op.LG};
-        SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-        UI_SETCOLOR(H, UI_RANGE_SELECTION, op.KIND == FMTKIND::PROCHEAD ? CLRPROCHEAD : CLRKEYWORD,
-                    UI_COLOR_PLAIN);
-    }
+    UnmarkedFormats(text, L, ops);
+    for (const TFORMATOP& op : ops) FORMAT_SELECTING(H, op);
     return true;
 }
 
@@ -304,10 +304,7 @@ void SEL_LINE(int32_t L, uint32_t C, int32_t S, HWND H, int32_t DSP) {
         // The mark goes and the keywords come back in one pass of the text object model, which
         // moves neither the selection nor the view.
         std::vector<TFORMATOP> ops{{start, length, FMTKIND::AUTO}};
-        if (HGLTFLAG != 0)
-            PANETEXT_KEYWORDS(*text, L, ops);
-        else
-            PANETEXT_SETSTATE(*text, L, LINEFMT::PLAIN);
+        UnmarkedFormats(*text, L, ops);
         FORMAT_OPS(H, ops);
         return;
     } else if (S != STYLE_NONE) {
