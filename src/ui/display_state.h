@@ -22,7 +22,9 @@ extern std::atomic<int32_t> DSPTYP;
 extern std::atomic<int32_t> DSPSIZE;   // text lines that fit in the source pane
 extern std::atomic<int32_t> DSPWIDTH;  // its width in characters, less 4
 
-extern std::string FONTNAME;  // face of the source and tree fonts
+// Face of the source and tree fonts as the user set it; where it is not installed the fonts are made
+// of a fixed-pitch face (UI_FONT_FACE) and FONTNAME keeps the setting.
+extern std::string FONTNAME;
 extern int32_t FONTSIZE;      // their size in points
 extern uint32_t CLRRICHEDIT;  // background of the source panes (red + 256 green + 65536 blue)
 

@@ -157,8 +157,9 @@ void FRGROUND() {
 }
 
 void FONT_APPLY() {
-    FontHandle normal = UI_SET_FONT(FONTNAME, FONTSIZE, FW_NORMAL, false, false, false);
-    FontHandle bold = UI_SET_FONT(FONTNAME, FONTSIZE, 600, false, false, false);
+    const std::string face = UI_FONT_FACE(FONTNAME);
+    FontHandle normal = UI_SET_FONT(face, FONTSIZE, FW_NORMAL, false, false, false);
+    FontHandle bold = UI_SET_FONT(face, FONTSIZE, 600, false, false, false);
     for (HWND tree : {TVIEWVAR, TVIEWPRC, TVIEWTHD, TVIEWWCH})
         if (tree) SendMessageA(tree, WM_SETFONT, reinterpret_cast<WPARAM>(normal.get()), TRUE);
     RICHEDIT_SETFONT(bold.get());

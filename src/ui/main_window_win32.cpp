@@ -38,8 +38,9 @@ constexpr DWORD TREE_STYLE =
 
 void CreateFonts() {
     // At start-up both are italic; a font setting applied later (FONT_APPLY) makes them upright.
-    FONTHDL = UI_SET_FONT(FONTNAME, FONTSIZE, FW_NORMAL, true, false, false);
-    FONTBOLD = UI_SET_FONT(FONTNAME, FONTSIZE, 600, true, false, false);
+    const std::string face = UI_FONT_FACE(FONTNAME);
+    FONTHDL = UI_SET_FONT(face, FONTSIZE, FW_NORMAL, true, false, false);
+    FONTBOLD = UI_SET_FONT(face, FONTSIZE, 600, true, false, false);
 }
 
 HWND Tree(int id, DWORD style) {

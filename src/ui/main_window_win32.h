@@ -83,8 +83,8 @@ void DSP_SIZECALC();
 void DSP_MINI();
 // Brings the main window to the foreground and flashes its caption once.
 void FRGROUND();
-// After a font setting changed: both fonts again from FONTNAME and FONTSIZE (not italic), FONTHDL to
-// the trees, FONTBOLD to the source panes.
+// After a font setting changed: both fonts again from FONTNAME (or its fixed-pitch stand-in) and
+// FONTSIZE (not italic), FONTHDL to the trees, FONTBOLD to the source panes.
 void FONT_APPLY();
 
 // The source pane of source `index` (0..1000), created on first use at the place of the panes, hidden,

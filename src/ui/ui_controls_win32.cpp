@@ -142,7 +142,7 @@ HWND UI_TREEVIEW(HWND parent, int id, int x, int y, int w, int h, DWORD style, D
 
 HWND UI_LISTVIEW(HWND parent, int id, int x, int y, int w, int h, DWORD style, DWORD exstyle) {
     // One font for every list view of the program, kept for the whole run.
-    static FontHandle list_font = UI_SET_FONT("Courier New", 8, FW_NORMAL, false, false, false);
+    static FontHandle list_font = UI_SET_FONT(UI_FONT_FACE("Courier New"), 8, FW_NORMAL, false, false, false);
     if (style == 0)
         style =
             WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_REPORT;

@@ -40,7 +40,8 @@ HWND UI_TAB(HWND parent, int id, int x, int y, int w, int h, DWORD style = 0, DW
 void TAB_ADD(int index, HWND tab, const std::string& text);
 // Extended style 1 stays 1; any other value gives the client edge. Font: the stock fixed font.
 HWND UI_TREEVIEW(HWND parent, int id, int x, int y, int w, int h, DWORD style = 0, DWORD exstyle = 0);
-// Report view with one-click activation, full-row selection and grid lines; 8-point Courier New.
+// Report view with one-click activation, full-row selection and grid lines; 8-point Courier New, or a
+// fixed-pitch face where it is not installed.
 HWND UI_LISTVIEW(HWND parent, int id, int x, int y, int w, int h, DWORD style = 0, DWORD exstyle = 0);
 // Docks itself at the bottom of the parent; keeps the system font.
 HWND UI_STATUS(const std::string& text, HWND parent, int id);

@@ -3,7 +3,11 @@
 
 #include <commdlg.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <set>
 
 #include "ui/display_state.h"
 
@@ -11,6 +15,70 @@ namespace sextant {
 
 FontHandle FONTHDL;
 FontHandle FONTBOLD;
+
+namespace {
+
+class ScreenDc {
+public:
+    ScreenDc() : dc_(GetDC(nullptr)) {}
+    ~ScreenDc() {
+        if (dc_) ReleaseDC(nullptr, dc_);
+    }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+int CALLBACK StopAtFirst(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// Asks for the family itself: CreateFont never fails on an unknown face, it quietly maps it to
+// another one, which under Wine (where Courier New is missing) is a proportional font.
+bool Installed(HDC dc, const std::string& name) {
+    if (name.empty() || name.size() >= LF_FACESIZE) return false;
+    LOGFONTA query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    name.copy(query.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    EnumFontFamiliesExA(dc, &query, StopAtFirst, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+// The mapper's own choice keeps the system's substitutions for `name` (a Wine prefix may map
+// Courier New to a metric-compatible face) and its preference among the fixed-pitch faces.
+std::string MappedFixedFace(HDC dc, const std::string& name) {
+    FontHandle font(CreateFontA(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, name.c_str()));
+    if (!font) return {};
+    HGDIOBJ old = SelectObject(dc, font.get());
+    char face[LF_FACESIZE] = {};
+    TEXTMETRICA metrics{};
+    // TMPF_FIXED_PITCH set means variable pitch.
+    const bool fixed = GetTextFaceA(dc, LF_FACESIZE, face) > 0 && GetTextMetricsA(dc, &metrics) &&
+                       !(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH);
+    SelectObject(dc, old);
+    return fixed ? std::string(face) : std::string();
+}
+
+// Fonts are made again at every font setting; the user needs to read of a missing face only once.
+void NoteSubstitution(const std::string& name, const std::string& face) {
+    static std::mutex lock;
+    static std::set<std::string> noted;
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::lock_guard<std::mutex> hold(lock);
+    if (!noted.insert(key).second) return;
+    std::fprintf(stderr, "Font \"%s\" is not installed: using the fixed-pitch font \"%s\"\n", name.c_str(),
+                 face.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
 
 FontHandle UI_SET_FONT(const std::string& name, int points, int weight, bool italic, bool underline,
                        bool strikeout) {
@@ -23,6 +91,15 @@ FontHandle UI_SET_FONT(const std::string& name, int points, int weight, bool ita
     return FontHandle(CreateFontA(height, 0, 0, 0, weight, italic, underline, strikeout, ANSI_CHARSET,
                                   OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                                   name.c_str()));
+}
+
+std::string UI_FONT_FACE(const std::string& name) {
+    ScreenDc screen;
+    if (!screen.get() || Installed(screen.get(), name)) return name;
+    std::string face = MappedFixedFace(screen.get(), name);
+    if (face.empty()) return name;
+    NoteSubstitution(name, face);
+    return face;
 }
 
 TEXTMETRICA UI_FONT_METRICS(HWND window, HFONT font) {

@@ -11,11 +11,14 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_fonts_win32.h"
 #include "ui/ui_tooltips_win32.h"
+#include "win/font_facts.h"
 #include "win/ui_test_support.h"
 
 namespace sextant {
@@ -352,7 +355,7 @@ void ExpectPaneFont(HWND pane, HFONT font) {
 // font and the source panes the bold one, also panes made afterwards.
 TEST_F(MainWindow, FontsAtStartUpAndAfterASettingIsApplied) {
     LOGFONTA normal = FontOf(FONTHDL.get());
-    EXPECT_STREQ(normal.lfFaceName, "Courier new");
+    EXPECT_EQ(normal.lfFaceName, UI_FONT_FACE("Courier new"));
     EXPECT_EQ(normal.lfHeight, PixelHeight(8));
     EXPECT_EQ(normal.lfWeight, FW_NORMAL);
     EXPECT_TRUE(normal.lfItalic);
@@ -369,7 +372,7 @@ TEST_F(MainWindow, FontsAtStartUpAndAfterASettingIsApplied) {
     FONTSIZE = 16;
     FONT_APPLY();
     normal = FontOf(FONTHDL.get());
-    EXPECT_STREQ(normal.lfFaceName, "Courier New");
+    EXPECT_EQ(normal.lfFaceName, UI_FONT_FACE("Courier New"));
     EXPECT_EQ(normal.lfHeight, PixelHeight(16));
     EXPECT_FALSE(normal.lfItalic);
     EXPECT_FALSE(FontOf(FONTBOLD.get()).lfItalic);
@@ -378,6 +381,55 @@ TEST_F(MainWindow, FontsAtStartUpAndAfterASettingIsApplied) {
     ExpectPaneFont(RICHEDIT_FIND(0), FONTBOLD.get());
     ExpectPaneFont(RICHEDIT_PANE(40), FONTBOLD.get());
     EXPECT_LT(DSPSIZE, lines_before) << "a bigger font fits fewer lines";
+
+    FONTNAME = "Courier new";
+    FONTSIZE = 8;
+    FONT_APPLY();
+}
+
+// Where the pane's own layout puts the ends of a line of eight i and a line of eight W: equal only
+// when the pane draws with a fixed-pitch font.
+std::pair<int, int> LineEnds(HWND pane) {
+    SetWindowTextA(pane, "iiiiiiii\r\nWWWWWWWW");
+    int ends[2] = {};
+    for (int line = 0; line < 2; ++line) {
+        const LRESULT start = SendMessageA(pane, EM_LINEINDEX, line, 0);
+        POINTL first{}, end{};
+        SendMessageA(pane, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), start);
+        SendMessageA(pane, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), start + 8);
+        ends[line] = end.x - first.x;
+    }
+    SetWindowTextA(pane, "");
+    return {ends[0], ends[1]};
+}
+
+// Columns of code line up whatever face is set: one that is not installed is drawn in an installed
+// fixed-pitch face, and FONTNAME keeps the setting; one that is installed is drawn as it is.
+TEST_F(MainWindow, SourcePanesDrawAMissingFaceInAFixedPitchFont) {
+    HWND pane = RICHEDIT_FIND(0);
+    ASSERT_NE(pane, nullptr);
+    auto [narrow, wide] = LineEnds(pane);
+    EXPECT_GT(narrow, 0);
+    EXPECT_EQ(narrow, wide) << "at start-up, in " << PaneFont(pane);
+
+    FONTNAME = "Sextant No Such Face";
+    FONTSIZE = 12;
+    FONT_APPLY();
+    EXPECT_EQ(FONTNAME, "Sextant No Such Face");
+    EXPECT_TRUE(test::FamilyInstalled(FontOf(FONTBOLD.get()).lfFaceName)) << PaneFont(pane);
+    std::tie(narrow, wide) = LineEnds(pane);
+    EXPECT_GT(narrow, 0);
+    EXPECT_EQ(narrow, wide) << PaneFont(pane);
+    EXPECT_EQ(LineEnds(RICHEDIT_PANE(41)), LineEnds(pane)) << "a pane made afterwards";
+
+    const std::string installed = test::ProportionalFamily();
+    ASSERT_FALSE(installed.empty());
+    FONTNAME = installed;
+    FONT_APPLY();
+    EXPECT_EQ(PaneFont(pane).substr(0, installed.size() + 1), installed + " ");
+    std::tie(narrow, wide) = LineEnds(pane);
+    EXPECT_GT(narrow, 0);
+    EXPECT_LT(narrow, wide) << PaneFont(pane);
 
     FONTNAME = "Courier new";
     FONTSIZE = 8;

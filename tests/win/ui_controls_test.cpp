@@ -15,6 +15,7 @@
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_fonts_win32.h"
 #include "ui/ui_richedit_win32.h"
+#include "win/font_facts.h"
 #include "win/ui_test_support.h"
 
 namespace sextant {
@@ -167,7 +168,7 @@ TEST_F(Controls, TreeKeepsExtendedStyleOneAndOtherwiseGetsTheClientEdge) {
     EXPECT_EQ(FontIn(one), GetStockObject(ANSI_FIXED_FONT));
 }
 
-TEST_F(Controls, ListViewIsAGridReportInEightPointCourierNew) {
+TEST_F(Controls, ListViewIsAGridReportInEightPointCourierNewOrAFixedPitchStandIn) {
     HWND list = UI_LISTVIEW(parent_, 3, 0, 0, 200, 100, 0, UI_EDGE);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(SameClass(ClassOf(list), "SysListView32"));
@@ -179,7 +180,9 @@ TEST_F(Controls, ListViewIsAGridReportInEightPointCourierNew) {
     EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & extended, LRESULT(extended));
     LOGFONTA font{};
     GetObjectA(FontIn(list), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, "Courier New");
+    EXPECT_EQ(font.lfFaceName, UI_FONT_FACE("Courier New"));
+    EXPECT_EQ(test::TextWidth(FontIn(list), "iiii"), test::TextWidth(FontIn(list), "WWWW"))
+        << font.lfFaceName;
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(font.lfHeight, -std::lround(8 * GetDeviceCaps(screen, LOGPIXELSY) / 72.0));
     ReleaseDC(nullptr, screen);

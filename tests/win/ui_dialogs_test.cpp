@@ -201,8 +201,8 @@ TEST(Dialogs, OpenFileGivesSeveralNamesJoinedByBars) {
     RemoveDirectoryA(folder.c_str());
 }
 
-// The font dialog starts from FONTHDL and, on OK, gives its face and size back in points. (The Wine
-// prefix of the tests has the DejaVu faces only.)
+// The font dialog starts from FONTHDL and, on OK, gives its face and size back in points. (DejaVu
+// Sans is in every Wine prefix of the tests.)
 TEST(Dialogs, FontDialogSetsFontNameAndSize) {
     FontHandle kept = std::move(FONTHDL);
     const std::string name = FONTNAME;
