@@ -20,6 +20,7 @@
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
 #include "ui/ui_fonts_win32.h"
+#include "win/font_facts.h"
 #include "win/ui_test_support.h"
 
 namespace sextant {
@@ -232,6 +233,36 @@ TEST(Dialogs, FontDialogSetsFontNameAndSize) {
     FONTHDL = std::move(kept);
     FONTNAME = name;
     FONTSIZE = size;
+}
+
+// A face set that is not installed: the font dialog opens on the installed stand-in the panes are
+// drawn in, chosen in its list of faces, and OK makes that face the setting.
+TEST(Dialogs, FontDialogOpensOnTheStandInOfAMissingFace) {
+    ASSERT_FALSE(test::MainWindowCreations().empty());
+    ASSERT_NE(WINDMAIN, nullptr);
+    FONTNAME = "Sextant No Such Face";
+    FONTSIZE = 10;
+    FONT_APPLY();
+    std::string shown;
+    LRESULT chosen = CB_ERR;
+    {
+        DialogDriver ok("Font", [&](HWND dialog) {
+            char face[64] = {};
+            GetDlgItemTextA(dialog, cmb1, face, sizeof face);
+            shown = face;
+            chosen = SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0);
+            Press(dialog, IDOK);
+        });
+        EXPECT_NE(UI_FONTDLG(WINDMAIN), 0);
+        EXPECT_TRUE(ok.acted);
+    }
+    EXPECT_TRUE(test::FamilyInstalled(shown)) << shown;
+    EXPECT_NE(chosen, CB_ERR) << shown;
+    EXPECT_EQ(FONTNAME, shown);
+    EXPECT_EQ(FONTSIZE, 10);
+    FONTNAME = "Courier new";
+    FONTSIZE = 8;
+    FONT_APPLY();
 }
 
 // A second instance finds the mark of the first and asks whether to go on.
