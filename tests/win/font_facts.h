@@ -32,11 +32,13 @@ inline std::vector<Family> InstalledFamilies() {
     return families;
 }
 
-inline bool FamilyInstalled(const std::string& name) {
+inline bool FamilyInstalled(const std::string& name, bool fixed_only = false) {
     for (const Family& family : InstalledFamilies())
-        if (lstrcmpiA(family.name.c_str(), name.c_str()) == 0) return true;
+        if (lstrcmpiA(family.name.c_str(), name.c_str()) == 0 && (family.fixed || !fixed_only)) return true;
     return false;
 }
+
+inline bool FixedFamilyInstalled(const std::string& name) { return FamilyInstalled(name, true); }
 
 // The first proportional TrueType family the system lists; "" when there is none.
 inline std::string ProportionalFamily() {

@@ -256,7 +256,10 @@ TEST(Dialogs, FontDialogOpensOnTheStandInOfAMissingFace) {
         EXPECT_NE(UI_FONTDLG(WINDMAIN), 0);
         EXPECT_TRUE(ok.acted);
     }
-    EXPECT_TRUE(test::FamilyInstalled(shown)) << shown;
+    LOGFONTA drawn{};
+    GetObjectA(FONTHDL.get(), sizeof drawn, &drawn);
+    EXPECT_EQ(shown, drawn.lfFaceName);
+    EXPECT_TRUE(test::FixedFamilyInstalled(shown)) << shown;
     EXPECT_NE(chosen, CB_ERR) << shown;
     EXPECT_EQ(FONTNAME, shown);
     EXPECT_EQ(FONTSIZE, 10);

@@ -117,7 +117,7 @@ TEST(Fonts, AMissingFaceGivesAnInstalledFixedPitchFaceOfTheSameSize) {
     ASSERT_FALSE(FamilyInstalled(missing));
     const std::string face = UI_FONT_FACE(missing);
     EXPECT_NE(face, missing);
-    EXPECT_TRUE(FamilyInstalled(face)) << face;
+    EXPECT_TRUE(test::FixedFamilyInstalled(face)) << face;
     struct Case {
         int points, weight;
         bool italic;
