@@ -175,18 +175,15 @@ TEST_F(StartTest, SixtyFourBitProgramIsRefused) {
     EXPECT_EQ(PRUN.load(), 0);
 }
 
-TEST_F(StartTest, UpperCaseExeGoesThroughCompilationAndIsKept) {
-    CompileLogLock log_lock;
+TEST_F(StartTest, UpperCaseExeIsDebuggedAsItIs) {
     std::string file = WorkFolder("upper") + "DEMO.EXE";
     ASSERT_TRUE(CopyFileA(FIXTURE_PATH("demo.exe").c_str(), file.c_str(), FALSE));
     FBCEXE = FIXTURE_PATH("fbc.exe");
-    boxes.answer("Ready to debug", SX_IDNO);
-    TREAT_FILE(file);
-    std::vector<ShownBox> ready = boxes.with("Ready to debug");
-    ASSERT_EQ(ready.size(), 1u);
-    EXPECT_EQ(ready[0].text, "Launch file --> " + file);
-    EXPECT_EQ(ReadFile(file), ReadFile(FIXTURE_PATH("demo.exe"))) << "the chosen file was destroyed";
-    EXPECT_EQ(PRUN.load(), 0);
+    ASSERT_TRUE(StartAndStop(file));
+    EXPECT_EQ(boxes.count("Ready to debug"), 0u) << "the executable went through compilation";
+    EXPECT_TRUE(SAME_PATH(EXENAME, file)) << EXENAME;
+    EXPECT_TRUE(HasProc("SQUARE"));
+    EXPECT_EQ(ReadFile(file), ReadFile(FIXTURE_PATH("demo.exe"))) << "the chosen file was changed";
 }
 
 TEST_F(StartTest, ProgramThatCannotBeLaunched) {
