@@ -39,6 +39,7 @@ struct ImageLayout {
     bool has_stab = false;        // a section named ".stab"
     bool has_long_names = false;  // a section whose name starts with "/" (DWARF's)
     std::vector<CodeBytes::Region> sections;
+    std::vector<CodeBytes::Region> long_named;
 };
 
 // Header reads are not checked: what cannot be read counts as zero.
@@ -78,6 +79,7 @@ ImageLayout read_layout(DebuggeeMemory& memory, uint32_t EXEBASE, int32_t DLLFLA
             if (DLLFLAG == 0) COMPINFO_LOAD(EXEBASE + va, vsize);
         } else if (!name.empty() && name[0] == '/') {
             l.has_long_names = true;
+            if (size) l.long_named.push_back({EXEBASE + va, std::min(size, SECTION_CAP)});
         }
         if (size) l.sections.push_back({EXEBASE + va, std::min(size, SECTION_CAP)});
     }
@@ -92,6 +94,23 @@ ImageLayout read_layout(DebuggeeMemory& memory, uint32_t EXEBASE, int32_t DLLFLA
 int32_t DWARF_HANDOVER(const std::string& NFILE, uint32_t DLLDELTA) {
     (void)NFILE, (void)DLLDELTA;
     return -1;
+}
+
+// Whether the image's long-named sections hold the name of a BASIC source (".bas" ending a
+// string, in any case): the DWARF records of a program the compiler's C back end made name its
+// .bas files, while the C runtime linked into every program brings DWARF of its own C files.
+bool dwarf_names_basic_source(DebuggeeMemory& memory, const ImageLayout& l) {
+    static const char ending[] = ".bas";
+    for (const CodeBytes::Region& r : l.long_named) {
+        const std::vector<uint8_t> bytes = read_zeroed(memory, r.begin, r.size);
+        for (size_t k = 0; k + 4 < bytes.size(); ++k) {
+            if (bytes[k] != '.' || bytes[k + 4] != 0) continue;
+            bool same = true;
+            for (size_t c = 1; c < 4 && same; ++c) same = (bytes[k + c] | 0x20) == ending[c];
+            if (same) return true;
+        }
+    }
+    return false;
 }
 
 void final_steps(int32_t N) {
@@ -188,7 +207,11 @@ void DEBUG_EXTRACT(uint32_t EXEBASE, const std::string& NFILE, int32_t DLLFLAG) 
             final_steps(N);
             return;
         }
-        if (DLLFLAG == 0)
+        if (DLLFLAG != 0) return;
+        if (dwarf_names_basic_source(*memory, l))
+            UI_MESSAGE("NO information for Debugging",
+                       "DWARF debug information is not read yet; compile with -gen gas", SX_MB_TOPMOST);
+        else
             UI_MESSAGE("NO information for Debugging",
                        "Compile again with option -g\nAnd in case of GCC 4 add also '-Wc -gstabs+' or '-Wc "
                        "-gdwarf-2'",

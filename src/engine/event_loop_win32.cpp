@@ -10,6 +10,7 @@
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
+#include "engine/exit_codes.h"
 #include "engine/threads.h"
 #include "ui/messages.h"
 #include "ui/view.h"
@@ -39,9 +40,17 @@ void Ended() {
     VIEW().menu_enable();
 }
 
+// Whether any thread of the debuggee ever reached a line of the program: each keeps its last.
+bool LineReached() {
+    for (int32_t k = 0; k <= THREADNB && k <= THREADMAX; ++k)
+        if (THREAD[k].SV >= 1) return true;
+    return false;
+}
+
 void ExitProcess(const DebugEvent& event) {
-    // No owner: the window thread may be waiting in a kill, handling no messages.
-    UI_MESSAGE("", "END OF DEBUGGED PROCESS", SX_MB_SYSTEMMODAL);
+    const uint32_t code = std::get<ExitProcessEvent>(event.data).exit_code;
+    UI_MESSAGE("", END_OF_PROCESS_TEXT(code, LineReached(), FLAGSECOND != 0, FLAGKILL != 0),
+               SX_MB_SYSTEMMODAL);
     CloseDebuggeeHandles();
     VIEW().watch_sav();
     VIEW().brk_sav();

@@ -1,6 +1,10 @@
 // The command-line forms of a start and the executable name of a source. Window thread.
 #include "engine/start_cmdline.h"
 
+#include <vector>
+
+#include "engine/cmdline_words.h"
+
 namespace sextant {
 
 const std::string NOFILE_NAME = "\xA3$_NO$FILE_$\xA3";
@@ -9,13 +13,28 @@ namespace {
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
-// A path given in double quotes: the opening quote goes, and the closing one that now starts
-// whatever follows it.
-void Unquote(std::string& file, std::string& rest) {
-    file = START_TRIM(file);
-    if (file.empty() || file[0] != '"') return;
-    file.erase(0, 1);
-    if (!rest.empty() && rest[0] == '"') rest.erase(0, 1);
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsWith(const std::string& name, const char* ending) {
+    const size_t n = std::char_traits<char>::length(ending);
+    if (name.size() < n) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (Lower(name[name.size() - n + k]) != ending[k]) return false;
+    return true;
+}
+
+bool Separator(char c) { return c == '\\' || c == '/'; }
+
+// A drive ("C:", also "C:x", relative to that drive's folder), a UNC or device prefix (two
+// separators), or the root of the current drive: nothing to look for in a folder.
+bool Anchored(const std::string& name) {
+    if (name.size() >= 2 && name[1] == ':') return true;
+    return !name.empty() && Separator(name[0]);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return Separator(folder.back()) ? folder + name : folder + "\\" + name;
 }
 
 // The integer three characters after the key found at `at` (the key, then one blank).
@@ -45,22 +64,18 @@ int64_t START_VALINT(const std::string& text) {
     return negative ? -value : value;
 }
 
-START_REQUEST START_CMDLINE(const std::string& cmdline, const std::string& own_folder) {
+START_REQUEST START_CMDLINE(const std::string& cmdline) {
     START_REQUEST request;
-    if (size_t p = cmdline.find(".exe"); p != std::string::npos) {
-        std::string rest = cmdline.substr(p + 4);
-        request.file = cmdline.substr(0, p + 4);
-        Unquote(request.file, rest);
-        if (request.file.find(':') == std::string::npos) request.file = own_folder + "\\" + request.file;
-        request.args = START_TRIM(rest);
+    const std::vector<CMDLINE_WORD> words = CMDLINE_SPLIT(cmdline);
+    if (!words.empty() && START_IS_EXE(words[0].TEXT)) {
+        request.file = words[0].TEXT;
+        request.args = CMDLINE_REST(cmdline, words, 1);
         return request;
     }
-    if (size_t p = cmdline.find(".bas"); p != std::string::npos) {
-        std::string rest = cmdline.substr(p + 4);
-        request.file = cmdline.substr(0, p + 4);
-        Unquote(request.file, rest);
+    if (!words.empty() && START_IS_BAS(words[0].TEXT)) {
+        request.file = words[0].TEXT;
         request.fbc_options = true;
-        request.options = START_TRIM(rest);
+        request.options = CMDLINE_REST(cmdline, words, 1);
         return request;
     }
     size_t p = cmdline.find("-p");
@@ -73,6 +88,18 @@ START_REQUEST START_CMDLINE(const std::string& cmdline, const std::string& own_f
         request.event = static_cast<uintptr_t>(ValueAfter(cmdline, e));
     }
     return request;
+}
+
+std::string START_RESOLVE(const std::string& name, const std::string& current_folder,
+                          const std::string& own_folder,
+                          const std::function<bool(const std::string&)>& exists) {
+    if (name.empty() || Anchored(name)) return name;
+    for (const std::string* folder : {&current_folder, &own_folder}) {
+        if (folder->empty()) continue;
+        std::string candidate = InFolder(*folder, name);
+        if (exists(candidate)) return candidate;
+    }
+    return name;
 }
 
 std::string START_ARGUMENTS(const std::string& process_cmdline) {
@@ -88,9 +115,9 @@ std::string START_ARGUMENTS(const std::string& process_cmdline) {
     return process_cmdline.substr(k);
 }
 
-bool START_IS_EXE(const std::string& name) {
-    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".exe") == 0;
-}
+bool START_IS_EXE(const std::string& name) { return EndsWith(name, ".exe"); }
+
+bool START_IS_BAS(const std::string& name) { return EndsWith(name, ".bas"); }
 
 std::string START_EXE_OF_SOURCE(const std::string& source) {
     size_t name = source.find_last_of("\\/:");

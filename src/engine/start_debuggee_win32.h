@@ -50,6 +50,10 @@ std::string SEXTANT_ARGUMENTS();
 // The compile log beside Sextant: sextant_compil.log.
 std::string COMPILE_LOG_PATH();
 
+// The file a name given to a start means (START_RESOLVE in the current folder, then Sextant's),
+// as a full path when it exists; a Unix path is also looked for as such under Wine. A name that
+// names no file comes back as it is.
+std::string START_FILE_RESOLVE(const std::string& name);
 // A file that the open-file lookup of a start finds (no folder, no hidden or system file).
 bool START_FILE_EXISTS(const std::string& path);
 // The file's last write time in local time as a date serial (days since 30 Dec 1899); 0 when the

@@ -2,6 +2,8 @@
 // time stamps and the record of the executable chosen. Window thread (debug thread for an attach).
 #include <windows.h>
 
+#include <memory>
+
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_recent.h"
@@ -19,6 +21,53 @@ std::string SEXTANT_FOLDER() {
 std::string SEXTANT_ARGUMENTS() {
     const char* line = GetCommandLineA();
     return START_ARGUMENTS(line ? line : "");
+}
+
+namespace {
+
+std::string CurrentFolder() {
+    char path[MAX_PATH * 4] = {};
+    DWORD n = GetCurrentDirectoryA(sizeof path, path);
+    return n == 0 || n >= sizeof path ? std::string() : std::string(path, n);
+}
+
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH * 4] = {};
+    DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return n == 0 || n >= sizeof full ? path : std::string(full, n);
+}
+
+// NOTE(2026-12-25): Wine takes a path that starts with "/" on the current drive, so a Unix path
+// typed in a terminal ("/home/me/prog.exe") names the file only while that drive is the root's.
+// Wine's kernel32 gives the DOS name of a Unix file; Windows has no such function.
+std::string DosNameOfUnixPath(const std::string& path) {
+    using ToDos = WCHAR*(CDECL*)(const char*);
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    auto to_dos = kernel ? reinterpret_cast<ToDos>(
+                               reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")))
+                         : nullptr;
+    if (!to_dos) return {};
+    auto release = [](WCHAR* p) { HeapFree(GetProcessHeap(), 0, p); };
+    std::unique_ptr<WCHAR, decltype(release)> wide(to_dos(path.c_str()), release);
+    if (!wide) return {};
+    int need = WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
+    if (need <= 1) return {};
+    std::string name(static_cast<size_t>(need), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, name.data(), need, nullptr, nullptr);
+    name.resize(static_cast<size_t>(need - 1));
+    return name;
+}
+
+}  // namespace
+
+std::string START_FILE_RESOLVE(const std::string& name) {
+    std::string file = START_RESOLVE(name, CurrentFolder(), SEXTANT_FOLDER(), START_FILE_EXISTS);
+    if (!file.empty() && file[0] == '/' && !START_FILE_EXISTS(file)) {
+        std::string dos = DosNameOfUnixPath(file);
+        if (!dos.empty() && START_FILE_EXISTS(dos)) file = dos;
+    }
+    // The full path: the debuggee's working folder and the recent list are taken from it.
+    return START_FILE_EXISTS(file) ? FullPath(file) : file;
 }
 
 std::string COMPILE_LOG_PATH() { return SEXTANT_FOLDER() + "\\sextant_compil.log"; }

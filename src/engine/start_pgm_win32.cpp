@@ -8,6 +8,7 @@
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_recent.h"
 #include "engine/start_reset.h"
+#include "engine/system_error_win32.h"
 #include "ui/messages.h"
 #include "ui/view.h"
 
@@ -29,8 +30,10 @@ void START_PGM() {
     std::string line = "\"" + EXENAME + "\" " + CMDEXE[0];
     CreatedDebuggee created = DEBUGGEE_CREATE(EXENAME, line);
     if (!created.result) {
+        // The program never ran: the title goes back to the one of no debuggee.
+        VIEW().window_title(NO_DEBUGGEE_TITLE);
         UI_MESSAGE("PROBLEM",
-                   "no debugged pgm -->" + EXENAME + "\n" + "error :" + std::to_string(created.result.error),
+                   "no debugged pgm -->" + EXENAME + "\n" + SYSTEM_ERROR_LINE(created.result.error, EXENAME),
                    SX_MB_ICONERROR | SX_MB_SYSTEMMODAL);
         return;
     }
@@ -50,11 +53,11 @@ void DBG_ATTACH() {
     OwnedHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid));
     if (!process) {
         WinResult failed = WIN_FAILURE();
-        UI_MESSAGE("Attach error open", "error : " + std::to_string(failed.error));
+        UI_MESSAGE("Attach error open", SYSTEM_ERROR_LINE(failed.error));
         return;
     }
     if (WinResult attached = WIN_CHECK(DebugActiveProcess(pid)); !attached) {
-        UI_MESSAGE("Attachment error", "error : " + std::to_string(attached.error));
+        UI_MESSAGE("Attachment error", SYSTEM_ERROR_LINE(attached.error));
         return;
     }
     DBGHAND = std::move(process);

@@ -14,13 +14,15 @@ namespace {
 constexpr int STATUS_PARTS = 5;
 }
 
+const char* const NO_DEBUGGEE_TITLE = "DEBUG (1.07-32bit) ";
+
 void RE_INI() {
     ViewSink& view = VIEW();
     view.auto_timer_kill();
     PRUN = 0;
     RUNTYPE = RTOFF;
     view.brk_reset();
-    view.window_title("DEBUG (1.07-32bit) ");
+    view.window_title(NO_DEBUGGEE_TITLE);
     view.dump_reset();
     view.trees_reset();
     view.mini_leave();

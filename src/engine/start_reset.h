@@ -5,6 +5,9 @@
 
 namespace sextant {
 
+// The main window's title while no debuggee has started.
+extern const char* const NO_DEBUGGEE_TITLE;
+
 void RE_INI();
 
 }  // namespace sextant

@@ -47,7 +47,7 @@ std::string ChooseFile(const std::string& name, const std::string& cmdline, std:
                        bool& attached) {
     if (name == NOFILE_NAME) return VIEW().pick_file("Select Exe file", "pgm *.exe or .bas|*.exe;*.bas||");
     if (!name.empty()) return name;
-    START_REQUEST request = START_CMDLINE(cmdline, SEXTANT_FOLDER());
+    START_REQUEST request = START_CMDLINE(cmdline);
     if (request.attach) {
         DBGPROCID = request.pid;
         HATTACH = request.event;
@@ -113,6 +113,7 @@ void TREAT_FILE_FROM(const std::string& name, const std::string& cmdline) {
     bool attached = false;
     std::string file = START_TRIM(ChooseFile(name, cmdline, args, attached));
     if (attached) return;
+    file = START_FILE_RESOLVE(file);
     if (file.empty() || !START_FILE_EXISTS(file)) {
         UI_MESSAGE("File error", "No file or " + file + " doesn't exist");
         return;

@@ -1,12 +1,34 @@
-// Message boxes for UI_MESSAGE. Any thread: a message box is safe from any thread.
+// Message boxes for UI_MESSAGE, always shown by the window thread. Any thread calls; the window
+// thread shows.
 #include "ui/message_box_win32.h"
 
 #include <windows.h>
 
+#include "ui/gui_view_win32.h"
+#include "ui/main_window_win32.h"
+
 namespace sextant {
 
+namespace {
+
+// The window the box is modal to: the active window of the window thread (a dialog of Sextant's
+// over the main window), else the main window even while another program is in front.
+HWND Owner() {
+    HWND active = GetActiveWindow();
+    return active ? active : WINDMAIN;
+}
+
+}  // namespace
+
 int MessageBoxSink::show(const std::string& caption, const std::string& text, unsigned flags) {
-    return MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
+    bool shown = false;
+    int answer = 0;
+    ON_WINDOW_THREAD([&] {
+        shown = true;
+        answer = MessageBoxA(Owner(), text.c_str(), caption.c_str(), flags);
+    });
+    if (!shown) answer = MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+    return answer;
 }
 
 }  // namespace sextant

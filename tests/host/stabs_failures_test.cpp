@@ -68,6 +68,44 @@ TEST_F(StabsFailures, WithoutStabsTheProgramIsToldAndADllIsSkippedQuietly) {
     EXPECT_EQ(view.calls, std::vector<std::string>{"status0:Loading debug data"});
 }
 
+TEST_F(StabsFailures, DwarfOfABasicSourceIsToldApartFromTheRuntimesOwn) {
+    // The names one after the other, each ended by a zero, between zeros.
+    auto section = [](const std::vector<std::string>& names) {
+        std::vector<uint8_t> bytes(16, 0);
+        for (const std::string& n : names) {
+            bytes.insert(bytes.end(), n.begin(), n.end());
+            bytes.push_back(0);
+        }
+        bytes.resize(bytes.size() + 16, 0);
+        return bytes;
+    };
+    struct Case {
+        std::vector<std::string> names;  // the file names in a long-named section
+        bool basic;
+    } cases[] = {
+        {{"crtexe.c", "gccmain.c"}, false},
+        {{"Z:\\work\\prog.bas"}, true},
+        {{"crtexe.c", "PROG.BAS"}, true},
+        // ".bas" inside a longer name names no source.
+        {{"x.basic", "my.bas.c"}, false},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        StabImageSpec spec;
+        spec.with_stabs = false;
+        spec.before = {{"/4", 0, std::vector<uint8_t>(32, 1)}, {"/19", 0, section(c.names)}};
+        auto image = stab_image(spec);
+        load(*image);
+        expect_one_message(
+            "NO information for Debugging",
+            c.basic ? "DWARF debug information is not read yet; compile with -gen gas" : NO_INFO_TEXT);
+        // A library is skipped quietly in both cases.
+        messages.shown.clear();
+        load(*image, 1, "x.dll");
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
 TEST_F(StabsFailures, LongNamedSectionsBeforeTheStabsDoNotHideThem) {
     // As linked with the C runtime: .eh_frame under its long name, before .stab.
     StabImageSpec spec;

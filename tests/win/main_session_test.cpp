@@ -16,7 +16,9 @@
 #include "engine/event_loop_win32.h"
 #include "engine/kill_process_win32.h"
 #include "engine/start_debuggee_win32.h"
+#include "engine/start_recent.h"
 #include "sourceview/source_panes.h"
+#include "ui/dispatch.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
@@ -136,6 +138,36 @@ TEST_F(MainSession, StepButtonShortcutAndMenuMoveTheCurrentLine) {
     EXPECT_TRUE(asked);
     EXPECT_FALSE(IsWindowEnabled(BUTSTEP));
     EXPECT_FALSE(IsWindowEnabled(BUTKILL));
+}
+
+// A drop of one file as the shell makes it; the window owns it from then on.
+void Drop(const std::string& file) {
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + file.size() + 2);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), file.c_str(), file.size() + 1);
+    GlobalUnlock(memory);
+    SendMessageA(WINDMAIN, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+TEST_F(MainSession, ADroppedOrRecentExecutableEndingInUpperCaseIsDebuggedAsItIs) {
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::string exe =
+        std::string(temp) + "sextant_" + std::to_string(GetCurrentProcessId()) + "_DEMO.EXE";
+    ASSERT_TRUE(CopyFileA(test::FIXTURE_PATH("demo.exe").c_str(), exe.c_str(), FALSE));
+    Drop(exe);
+    ASSERT_TRUE(WaitStop(1));
+    EXPECT_TRUE(test::SAME_PATH(EXENAME, exe)) << EXENAME;
+    EXPECT_EQ(CURLIG, 19);
+    SendMessageA(WINDMAIN, WM_KEYDOWN, 'K', 0);
+    ASSERT_TRUE(Killed());
+    // The same program from the list of recent executables, where the drop put it.
+    ASSERT_EQ(SAVEXE[0], EXENAME);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_LASTEXE, 0);
+    ASSERT_TRUE(WaitStop(2));
+    EXPECT_TRUE(test::SAME_PATH(EXENAME, exe)) << EXENAME;
+    for (const test::RecordedBox& b : boxes().take()) EXPECT_NE(b.caption, "Ready to debug");
 }
 
 TEST_F(MainSession, ADroppedExecutableIsDebugged) {

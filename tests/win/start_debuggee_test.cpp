@@ -67,6 +67,26 @@ std::string Pe32PlusFile() {
     return std::string(image.begin(), image.end());
 }
 
+// "error N: <the system's text for N>" for a failure the system reported, "%1" in the text
+// standing for `subject`.
+void ExpectSystemError(const std::string& text, const std::string& subject = "") {
+    size_t colon = text.find(": ");
+    ASSERT_EQ(text.rfind("error ", 0), 0u) << text;
+    ASSERT_NE(colon, std::string::npos) << text;
+    const uint32_t code = static_cast<uint32_t>(std::stoul(text.substr(6, colon - 6)));
+    EXPECT_NE(code, 0u);
+    char own[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, own,
+                   sizeof own, nullptr);
+    std::string expected(own);
+    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r')) expected.pop_back();
+    EXPECT_FALSE(expected.empty());
+    for (size_t at = expected.find("%1"); at != std::string::npos;
+         at = expected.find("%1", at + subject.size()))
+        expected.replace(at, 2, subject);
+    EXPECT_EQ(text.substr(colon + 2), expected);
+}
+
 TEST_F(StartTest, SourceCompiledThroughTheCompilerThenStarted) {
     CompileLogLock log_lock;
     std::string folder = WorkFolder("compile_ok");
@@ -175,18 +195,15 @@ TEST_F(StartTest, SixtyFourBitProgramIsRefused) {
     EXPECT_EQ(PRUN.load(), 0);
 }
 
-TEST_F(StartTest, UpperCaseExeGoesThroughCompilationAndIsKept) {
-    CompileLogLock log_lock;
+TEST_F(StartTest, UpperCaseExeIsDebuggedAsItIs) {
     std::string file = WorkFolder("upper") + "DEMO.EXE";
     ASSERT_TRUE(CopyFileA(FIXTURE_PATH("demo.exe").c_str(), file.c_str(), FALSE));
     FBCEXE = FIXTURE_PATH("fbc.exe");
-    boxes.answer("Ready to debug", SX_IDNO);
-    TREAT_FILE(file);
-    std::vector<ShownBox> ready = boxes.with("Ready to debug");
-    ASSERT_EQ(ready.size(), 1u);
-    EXPECT_EQ(ready[0].text, "Launch file --> " + file);
-    EXPECT_EQ(ReadFile(file), ReadFile(FIXTURE_PATH("demo.exe"))) << "the chosen file was destroyed";
-    EXPECT_EQ(PRUN.load(), 0);
+    ASSERT_TRUE(StartAndStop(file));
+    EXPECT_EQ(boxes.count("Ready to debug"), 0u) << "the executable went through compilation";
+    EXPECT_TRUE(SAME_PATH(EXENAME, file)) << EXENAME;
+    EXPECT_TRUE(HasProc("SQUARE"));
+    EXPECT_EQ(ReadFile(file), ReadFile(FIXTURE_PATH("demo.exe"))) << "the chosen file was changed";
 }
 
 TEST_F(StartTest, ProgramThatCannotBeLaunched) {
@@ -196,8 +213,13 @@ TEST_F(StartTest, ProgramThatCannotBeLaunched) {
     ASSERT_TRUE(DEBUG_THREAD_END(WAIT_MS));
     std::vector<ShownBox> problem = boxes.with("PROBLEM");
     ASSERT_EQ(problem.size(), 1u);
-    EXPECT_EQ(problem[0].text.rfind("no debugged pgm -->" + file + "\nerror :", 0), 0u) << problem[0].text;
-    EXPECT_GT(problem[0].text.size(), ("no debugged pgm -->" + file + "\nerror :").size());
+    // The system's own words for the number, the file named where the system's text names one.
+    const std::string head = "no debugged pgm -->" + file + "\nerror ";
+    ASSERT_EQ(problem[0].text.rfind(head, 0), 0u) << problem[0].text;
+    ExpectSystemError(problem[0].text.substr(head.size() - 6), file);
+    EXPECT_EQ(problem[0].text.find("%1"), std::string::npos) << problem[0].text;
+    // The program never ran: the window is not titled as debugging it.
+    EXPECT_EQ(view.title, "DEBUG (1.07-32bit) ");
     EXPECT_EQ(PRUN.load(), 0);
 }
 
@@ -303,8 +325,7 @@ TEST_F(StartTest, AttachFailures) {
     ASSERT_TRUE(DEBUG_THREAD_END(WAIT_MS));
     std::vector<ShownBox> open = boxes.with("Attach error open");
     ASSERT_EQ(open.size(), 1u);
-    EXPECT_EQ(open[0].text.rfind("error : ", 0), 0u);
-    EXPECT_NE(open[0].text, "error : 0");
+    ExpectSystemError(open[0].text);
     EXPECT_EQ(PRUN.load(), 0);
 
     // A process that already has a debugger refuses a second one.
@@ -314,7 +335,7 @@ TEST_F(StartTest, AttachFailures) {
     ASSERT_TRUE(DEBUG_THREAD_END(WAIT_MS));
     std::vector<ShownBox> refused = boxes.with("Attachment error");
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].text.rfind("error : ", 0), 0u);
+    ExpectSystemError(refused[0].text);
     EXPECT_EQ(PRUN.load(), 0);
 }
 
