@@ -5,27 +5,23 @@
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_recent.h"
+#include "engine/wide_text_win32.h"
 
 namespace sextant {
 
 std::string SEXTANT_FOLDER() {
-    char path[MAX_PATH * 4] = {};
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string own(path, n < sizeof path ? n : 0);
+    const std::string own = MODULE_PATH();
     size_t slash = own.find_last_of("\\/");
     return slash == std::string::npos ? std::string(".") : own.substr(0, slash);
 }
 
-std::string SEXTANT_ARGUMENTS() {
-    const char* line = GetCommandLineA();
-    return START_ARGUMENTS(line ? line : "");
-}
+std::string SEXTANT_ARGUMENTS() { return START_ARGUMENTS(PROCESS_COMMAND_LINE()); }
 
 std::string COMPILE_LOG_PATH() { return SEXTANT_FOLDER() + "\\sextant_compil.log"; }
 
 bool START_FILE_EXISTS(const std::string& path) {
     if (path.empty()) return false;
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(PATH_WIDE(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     // The lookup allows read-only and archive files only: no folder, hidden or system file.
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
@@ -33,7 +29,7 @@ bool START_FILE_EXISTS(const std::string& path) {
 
 double FILE_DATETIME(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0.0;
+    if (!GetFileAttributesExW(PATH_WIDE(path).c_str(), GetFileExInfoStandard, &data)) return 0.0;
     FILETIME local{};
     if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local)) local = data.ftLastWriteTime;
     ULARGE_INTEGER ticks{};

@@ -3,10 +3,12 @@
 
 #include <windows.h>
 
+#include "engine/wide_text_win32.h"
+
 namespace sextant {
 
 int MessageBoxSink::show(const std::string& caption, const std::string& text, unsigned flags) {
-    return MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
+    return MessageBoxW(GetActiveWindow(), TEXT_WIDE(text).c_str(), TEXT_WIDE(caption).c_str(), flags);
 }
 
 }  // namespace sextant
