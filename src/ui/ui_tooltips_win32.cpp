@@ -27,8 +27,8 @@ TTTOOLINFOW Tool(HWND control, std::wstring& text) {
 
 void SetTitle(HWND tooltip, const std::string& title, int icon) {
     if (!title.empty())
-        SendMessageW(tooltip, TTM_SETTITLEW, static_cast<WPARAM>(icon),
-                     reinterpret_cast<LPARAM>(TEXT_WIDE(title).c_str()));
+        SendMessageA(tooltip, TTM_SETTITLEA, static_cast<WPARAM>(icon),
+                     reinterpret_cast<LPARAM>(title.c_str()));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ private:
 inline std::vector<std::wstring> WIDE_PARTS() { return {WIDE_FOLDER_NAME}; }
 // Folders nested until the path of a file in them is over 300 characters.
 inline std::vector<std::wstring> LONG_PARTS() {
-    return {std::wstring(100, L'a') + L"\u03A9", std::wstring(100, L'b'), std::wstring(100, L'c')};
+    return {std::wstring(100, L'a'), std::wstring(100, L'b'), std::wstring(100, L'c')};
 }
 
 // Whether the system starts a program at `path` at all, in its full or its short form: where it

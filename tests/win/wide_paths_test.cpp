@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"
 #include "engine/kill_process_win32.h"
@@ -23,7 +24,9 @@
 #include "sourceview/source_panes.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
+#include "win/debug_session.h"
 #include "win/fixture_paths.h"
+#include "win/source_session.h"
 #include "win/ui_test_support.h"
 #include "win/wide_folders.h"
 
@@ -110,6 +113,48 @@ TEST(WideText, LongPathsGetTheFormTheFileFunctionsTake) {
     size_t name = 0;
     EXPECT_EQ(PATH_FULL(file, &name), file);
     EXPECT_EQ(file.substr(name), "demo.exe");
+}
+
+// --- What the debuggee is given ------------------------------------------------------------------
+
+// The command line the process was given, read from its own parameter block.
+std::wstring CommandLineOf(HANDLE process) {
+    struct BasicInformation {
+        LONG exit_status;
+        uint32_t peb;
+        ULONG_PTR affinity;
+        LONG priority;
+        ULONG_PTR pid, parent;
+    } info{};
+    using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    if (!query || query(process, 0, &info, sizeof info, nullptr) != 0) return {};
+    // 32-bit layouts: PEB.ProcessParameters at 0x10, its CommandLine (UNICODE_STRING) at 0x40.
+    uint32_t parameters = 0;
+    struct {
+        uint16_t length, room;
+        uint32_t buffer;
+    } line{};
+    if (!DEBUGGEE_READ(info.peb + 0x10, &parameters, sizeof parameters, process) ||
+        !DEBUGGEE_READ(parameters + 0x40, &line, sizeof line, process))
+        return {};
+    std::wstring text(line.length / 2, L'\0');
+    if (!DEBUGGEE_READ(line.buffer, text.data(), line.length, process)) return {};
+    return text;
+}
+
+TEST(WidePathDebuggee, ProgramAndArgumentsReachItUnchanged) {
+    test::FixtureFolder folder(test::WIDE_PARTS());
+    const std::string demo = folder.copy("demo.exe");
+    ASSERT_FALSE(demo.empty());
+    const std::string args = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \"\xE6\x97\xA5 \xE6\x9C\xAC\"";
+    test::DebugSession session;
+    ASSERT_TRUE(session.start(demo, args));
+    ASSERT_TRUE(session.run_to_exception().has_value());
+    EXPECT_EQ(CommandLineOf(DBGHAND.get()), TEXT_WIDE("\"" + demo + "\" " + args));
+    EXPECT_EQ(DEBUGGEE_EXE_NAME(), demo);
+    EXPECT_EQ(DEBUGGEE_BINARY_TYPE(demo), std::optional<uint32_t>(SX_SCS_32BIT_BINARY));
 }
 
 // --- Sextant's own command line ------------------------------------------------------------------
@@ -254,7 +299,7 @@ HDROP WideDrop(const std::string& name) {
     return static_cast<HDROP>(memory);
 }
 
-class WidePathDrop : public ::testing::Test {
+class WidePathWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { test::MainWindowCreations(); }
     void SetUp() override {
@@ -319,9 +364,28 @@ protected:
     CountingView view;
 };
 
-TEST_F(WidePathDrop, GreekAndJapaneseFolder) { ExpectDropped(test::WIDE_PARTS()); }
+TEST_F(WidePathWindow, DroppedFromGreekAndJapaneseFolder) { ExpectDropped(test::WIDE_PARTS()); }
 
-TEST_F(WidePathDrop, PathOverThreeHundredCharacters) { ExpectDropped(test::LONG_PARTS()); }
+TEST_F(WidePathWindow, DroppedFromPathOverThreeHundredCharacters) { ExpectDropped(test::LONG_PARTS()); }
+
+// The compiler wrote "d\xE9mo.bas" (code page 1252) in the records: the file is found, its tab
+// and the table say its name right.
+TEST_F(WidePathWindow, SourceNamedInTheAnsiCodePage) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the fixture's records are in code page 1252";
+    TREAT_FILE_FROM(test::FIXTURE_PATH("ansiname.exe"), "");
+    ASSERT_TRUE(WaitStop(1)) << Boxes();
+    ASSERT_EQ(SOURCENB, 0);
+    const std::string name = "d\xC3\xA9mo.bas";
+    EXPECT_EQ(SOURCE[0].substr(SOURCE[0].size() - name.size()), name) << SOURCE[0];
+    EXPECT_EQ(TabLabel(HTAB1, 0).rfind(name, 0), 0u) << TabLabel(HTAB1, 0);
+    const std::u16string text = test::PANE_READ(RICHEDIT_FIND(0));
+    EXPECT_NE(text.find(u"Sub ShowTotal(ByRef label As String)"), std::u16string::npos);
+    EXPECT_EQ(test::TextOf(HCURLINE), "Current line [19]:Dim i As Integer");
+    SendMessageA(BUTSTEP, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitStop(2)) << Boxes();
+    EXPECT_EQ(CURLIG, 20);
+    EXPECT_EQ(Boxes(), "");
+}
 
 // --- sextant-symbols -----------------------------------------------------------------------------
 
