@@ -25,12 +25,21 @@ struct LocalFreeDeleter {
     void operator()(void* memory) const { LocalFree(memory); }
 };
 
+// The text in `code_page`; false when `flags` ask for strictness and the text breaks its rules.
+bool Widen(UINT code_page, DWORD flags, const std::string& text, std::wstring& wide) {
+    wide.clear();
+    if (text.empty()) return true;
+    const int size = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(code_page, flags, text.data(), size, nullptr, 0);
+    if (n <= 0) return false;
+    wide.assign(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(code_page, flags, text.data(), size, wide.data(), n);
+    return true;
+}
+
 std::wstring Widen(UINT code_page, const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    std::wstring wide;
+    Widen(code_page, 0, text, wide);
     return wide;
 }
 
@@ -54,7 +63,12 @@ std::wstring FullWide(const std::wstring& path, size_t* file_part) {
 
 }  // namespace
 
-std::wstring TEXT_WIDE(const std::string& utf8) { return Widen(CP_UTF8, utf8); }
+std::wstring TEXT_WIDE(const std::string& utf8) {
+    std::wstring wide;
+    if (Widen(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, wide)) return wide;
+    // Not UTF-8: the debuggee's own 8-bit text (a string value in a message), in the ANSI code page.
+    return Widen(CP_ACP, utf8);
+}
 
 std::string TEXT_UTF8(const wchar_t* wide, size_t units) {
     if (!wide || units == 0) return {};

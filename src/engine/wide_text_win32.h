@@ -10,7 +10,8 @@
 
 namespace sextant {
 
-// UTF-8 to UTF-16 and back. A byte that is no UTF-8 becomes U+FFFD; so does an unpaired surrogate.
+// UTF-8 to UTF-16 and back. A text that is no UTF-8 is the debuggee's own 8-bit text, read in the
+// ANSI code page; an unpaired surrogate becomes U+FFFD.
 std::wstring TEXT_WIDE(const std::string& utf8);
 std::string TEXT_UTF8(const wchar_t* wide, size_t units);
 std::string TEXT_UTF8(const std::wstring& wide);

@@ -82,16 +82,19 @@ TEST(WideText, Utf8AndUtf16CarryEveryCharacter) {
         EXPECT_EQ(TEXT_UTF8(c.wide), c.utf8) << c.utf8;
     }
     EXPECT_EQ(TEXT_UTF8(static_cast<const wchar_t*>(nullptr)), "");
-    // A byte that is no UTF-8 is replaced, not dropped with what follows.
-    EXPECT_EQ(TEXT_WIDE("a\xFF"
-                        "b"),
-              L"a\uFFFDb");
+    // An unpaired surrogate is replaced, not dropped with what follows.
+    EXPECT_EQ(TEXT_UTF8(std::wstring(L"a\xD800"
+                                     L"b")),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(WideText, AnsiNamesBecomeUtf8) {
     EXPECT_EQ(TEXT_ANSI_TO_UTF8("Z:\\src\\prog.bas"), "Z:\\src\\prog.bas");
     if (GetACP() != 1252) GTEST_SKIP() << "the cases are those of code page 1252";
     EXPECT_EQ(TEXT_ANSI_TO_UTF8("caf\xE9\\\x80.bas"), "caf\xC3\xA9\\\xE2\x82\xAC.bas");
+    // The debuggee's 8-bit text, which is no UTF-8, reaches the windows in the same code page.
+    EXPECT_EQ(TEXT_WIDE("caf\xE9 \x80"), L"caf\u00E9 \u20AC");
 }
 
 TEST(WideText, LongPathsGetTheFormTheFileFunctionsTake) {
