@@ -37,7 +37,11 @@ public:
         path_ = TEXT_UTF8(at.substr(4));
     }
     ~FixtureFolder() {
-        for (const std::wstring& file : files_) DeleteFileW(file.c_str());
+        // A debuggee ended with its debugger may keep its image open for a moment.
+        for (const std::wstring& file : files_)
+            for (int tries = 0;
+                 !DeleteFileW(file.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND && tries < 100; ++tries)
+                Sleep(50);
         for (auto it = made_.rbegin(); it != made_.rend(); ++it) RemoveDirectoryW(it->c_str());
     }
     FixtureFolder(const FixtureFolder&) = delete;
