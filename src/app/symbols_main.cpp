@@ -12,6 +12,7 @@
 #include "debuginfo/tables_json.h"
 #include "engine/debuggee_win32.h"
 #include "engine/loading_run_win32.h"
+#include "engine/wide_text_win32.h"
 #include "ui/messages.h"
 
 namespace sextant {
@@ -84,15 +85,11 @@ std::string Quote(const std::string& argument) {
     return out + "\"";
 }
 
-std::string FullPath(const std::string& path) {
-    char full[MAX_PATH * 4];
-    DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return n == 0 || n >= sizeof full ? path : std::string(full, n);
-}
+std::string FullPath(const std::string& path) { return PATH_FULL(path); }
 
 // The file must exist and be a 32-bit Windows executable; anything else is a one-line error.
 bool CheckProgram(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(PATH_WIDE(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         std::fprintf(stderr, "File error: No file or %s doesn't exist\n", path.c_str());
         return false;
@@ -175,4 +172,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace sextant
 
-int main(int argc, char** argv) { return sextant::Run(argc, argv); }
+// The arguments as the system holds them (UTF-16), in UTF-8: any path reaches the program unchanged.
+int main() {
+    std::vector<std::string> arguments = sextant::PROCESS_ARGUMENTS();
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return sextant::Run(static_cast<int>(arguments.size()), argv.data());
+}

@@ -13,6 +13,11 @@
 namespace sextant {
 
 std::string COMPINFO;
+std::string (*SOURCE_NAME_DECODE)(const std::string& written) = nullptr;
+
+std::string SOURCE_NAME_TEXT(const std::string& written) {
+    return SOURCE_NAME_DECODE ? SOURCE_NAME_DECODE(written) : written;
+}
 
 namespace {
 

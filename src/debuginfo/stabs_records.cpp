@@ -131,7 +131,7 @@ StabStep module_start(StabsReading& r, const std::string& RECUP) {
     if (r.FLAG == 0) {
         if (!absolute_path(RECUP)) return StabStep::NEXT;
         r.FLAG = 1;
-        const std::string name = lower(RECUP);
+        const std::string name = lower(SOURCE_NAME_TEXT(RECUP));
         const int32_t found = name.find('.') != std::string::npos ? CHECK_SOURCE(name) : -1;
         if (found < 0) {
             if (!source_add(name)) return StabStep::FULL;
@@ -149,7 +149,7 @@ StabStep module_start(StabsReading& r, const std::string& RECUP) {
         return StabStep::NEXT;
     }
     r.FLAG = 0;
-    std::string name = RECUP;
+    std::string name = SOURCE_NAME_TEXT(RECUP);
     const bool gcc_unit = ends_with(name, ".c");  // the gcc back end's intermediate file
     if (gcc_unit) name.replace(name.size() - 2, 2, ".bas");
     if (!absolute_path(name)) name = SOURCE[r.SOURCEIXS] + name;
@@ -183,7 +183,7 @@ StabStep module_start(StabsReading& r, const std::string& RECUP) {
 }
 
 StabStep included_source(StabsReading& r, const std::string& RECUP) {
-    std::string name = RECUP;
+    std::string name = SOURCE_NAME_TEXT(RECUP);
     if (!absolute_path(name) && SOURCENB >= 0) name = folder_of(SOURCE[0]) + name;
     name = lower(name);
     const int32_t found = CHECK_SOURCE(name);

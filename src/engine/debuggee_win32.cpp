@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/wide_text_win32.h"
+
 namespace sextant {
 
 OwnedHandle DBGHAND;
@@ -16,33 +18,50 @@ namespace {
 
 HANDLE ProcessOrDefault(HANDLE process) { return process ? process : DBGHAND.get(); }
 
-// The folder holding the executable, as a full path; empty when it cannot be told (the child
-// then starts in our own current folder).
+// The folder holding the executable, as a full path with its last backslash; empty when it cannot
+// be told (the child then starts in our own current folder).
 std::string ExecutableFolder(const std::string& exename) {
-    char full[MAX_PATH * 4];
-    char* file_part = nullptr;
-    DWORD n = GetFullPathNameA(exename.c_str(), sizeof full, full, &file_part);
-    if (n == 0 || n >= sizeof full || file_part == nullptr) return {};
-    *file_part = '\0';
+    size_t file_part = std::string::npos;
+    std::string full = PATH_FULL(exename, &file_part);
+    if (file_part == std::string::npos || file_part == 0) return {};
+    full.resize(file_part);
     return full;
+}
+
+// The form of a path the process creation accepts: the path itself while it is short, else its
+// short (8.3) form when the volume keeps one. The command line still names the program in full.
+std::wstring StartablePath(const std::string& path) {
+    std::wstring wide = TEXT_WIDE(path);
+    if (wide.size() < MAX_PATH) return wide;
+    std::wstring brief(MAX_PATH, L'\0');
+    const DWORD n = GetShortPathNameW(PATH_WIDE(path).c_str(), brief.data(), MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return wide;
+    brief.resize(n);
+    // The short form of a long name keeps the "\\?\" it was asked with.
+    if (brief.rfind(L"\\\\?\\", 0) == 0) brief.erase(0, 4);
+    return brief;
 }
 
 }  // namespace
 
 CreatedDebuggee DEBUGGEE_CREATE(const std::string& exename, const std::string& command_line) {
     CreatedDebuggee created;
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;  // 68 in a 32-bit program
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION pinfo{};
-    // CreateProcessA may write into the command line: give it a private copy.
-    std::vector<char> line(command_line.begin(), command_line.end());
-    line.push_back('\0');
-    std::string folder = ExecutableFolder(exename);
-    created.result = WIN_CHECK(CreateProcessA(exename.c_str(), line.data(), nullptr, nullptr, FALSE,
-                                              DEBUGGEE_CREATION_FLAGS, nullptr,
-                                              folder.empty() ? nullptr : folder.c_str(), &startup, &pinfo));
+    // CreateProcessW may write into the command line: give it a private copy.
+    std::wstring line = TEXT_WIDE(command_line);
+    line.push_back(L'\0');
+    const std::string folder = ExecutableFolder(exename);
+    const std::wstring application = StartablePath(exename);
+    const std::wstring directory = folder.empty() ? std::wstring() : StartablePath(folder);
+    // NOTE(2026-12-25): Wine 8 starts no program whose full path reaches MAX_PATH, whatever form it is
+    // given in (error 2, or 123 for the short form); Windows takes the short form.
+    created.result = WIN_CHECK(
+        CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, FALSE, DEBUGGEE_CREATION_FLAGS,
+                       nullptr, directory.empty() ? nullptr : directory.c_str(), &startup, &pinfo));
     if (!created.result) return created;
     created.process.reset(pinfo.hProcess);
     created.thread.reset(pinfo.hThread);
@@ -167,14 +186,19 @@ WinResult DEBUGGEE_TERMINATE_THREAD(HANDLE thread) {
 std::string DEBUGGEE_EXE_NAME(HANDLE process) {
     // NOTE(2026-12-22): under Wine 8 this fails while the debuggee is stopped in its
     // create-process event and works from the initial breakpoint on; callers ask afterwards.
-    char name[MAX_PATH * 4];
-    DWORD n = GetModuleFileNameExA(ProcessOrDefault(process), nullptr, name, sizeof name);
-    return std::string(name, n < sizeof name ? n : 0);
+    std::wstring name(1024, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameExW(ProcessOrDefault(process), nullptr, name.data(),
+                                             static_cast<DWORD>(name.size()));
+        if (n == 0) return {};
+        if (n < name.size() - 1 || name.size() >= 32768) return TEXT_UTF8(name.data(), n);
+        name.resize(name.size() * 2);  // the name was cut: a deeper folder than the room given
+    }
 }
 
 std::optional<uint32_t> DEBUGGEE_BINARY_TYPE(const std::string& path) {
     DWORD type = 0;
-    if (!GetBinaryTypeA(path.c_str(), &type)) return std::nullopt;
+    if (!GetBinaryTypeW(PATH_WIDE(path).c_str(), &type)) return std::nullopt;
     return static_cast<uint32_t>(type);
 }
 

@@ -5,6 +5,7 @@
 #include <psapi.h>
 
 #include "engine/handles_win32.h"
+#include "engine/wide_text_win32.h"
 
 namespace sextant {
 
@@ -44,14 +45,15 @@ std::string DrivePathOfNtName(const std::string& mapped) {
 
 std::vector<DriveDevice> DRIVE_DEVICES() {
     std::vector<DriveDevice> drives;
-    char list[512] = {};
-    DWORD n = GetLogicalDriveStringsA(511, list);
+    wchar_t list[512] = {};
+    DWORD n = GetLogicalDriveStringsW(511, list);
     if (n == 0 || n > 511) return drives;
     // The list is "C:\<0>D:\<0><0>": each entry's first two characters name the drive.
-    for (const char* entry = list; *entry; entry += lstrlenA(entry) + 1) {
-        std::string drive(entry, 2);
-        char device[512] = {};
-        if (QueryDosDeviceA(drive.c_str(), device, 511) != 0) drives.emplace_back(drive, device);
+    for (const wchar_t* entry = list; *entry; entry += lstrlenW(entry) + 1) {
+        std::wstring drive(entry, 2);
+        wchar_t device[512] = {};
+        if (QueryDosDeviceW(drive.c_str(), device, 511) != 0)
+            drives.emplace_back(TEXT_UTF8(drive), TEXT_UTF8(device));
     }
     return drives;
 }
@@ -81,18 +83,18 @@ MappedName MAPPED_FILE_PATH(HANDLE file) {
         name.status = MappedNameStatus::empty_file;
         return name;
     }
-    OwnedHandle mapping(CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 1, nullptr));
+    OwnedHandle mapping(CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 1, nullptr));
     if (!mapping) return name;
     MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 1));
     if (!view) return name;
-    char mapped[NAME_CHARS] = {};
-    DWORD n = GetMappedFileNameA(GetCurrentProcess(), view.get(), mapped, NAME_CHARS - 1);
+    wchar_t mapped[NAME_CHARS] = {};
+    DWORD n = GetMappedFileNameW(GetCurrentProcess(), view.get(), mapped, NAME_CHARS - 1);
     view.reset();
     if (n == 0) {
         name.status = MappedNameStatus::empty_name;
         return name;
     }
-    std::string full(mapped, n);
+    std::string full = TEXT_UTF8(mapped, n);
     // The drive list costs a call per drive: only asked for when the name needs it.
     name.path = DrivePathOfNtName(full);
     if (name.path.empty()) name.path = DEVICE_TO_DRIVE(full, DRIVE_DEVICES());

@@ -2,13 +2,12 @@
 // waits for the compiler, as the user asked for this compilation.
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/engine_state.h"
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
+#include "engine/wide_text_win32.h"
 #include "ui/messages.h"
 #include "ui/view.h"
 
@@ -19,15 +18,16 @@ namespace {
 constexpr size_t COMPILE_LOG_SHOWN_MAX = 1 << 20;  // a runaway log is shown up to 1 MB
 
 bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
+    const std::wstring x = TEXT_WIDE(a), y = TEXT_WIDE(b);
+    return x.size() == y.size() &&
+           CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, x.data(), static_cast<int>(x.size()), y.data(),
+                          static_cast<int>(y.size())) == CSTR_EQUAL;
 }
 
 OwnedHandle OpenInheritable(const std::string& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return OwnedHandle(CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                   disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return OwnedHandle(CreateFileW(PATH_WIDE(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 void AppendToLog(HANDLE log, const std::string& text) {
@@ -41,16 +41,17 @@ void RunCompiler(const std::string& source, const std::string& log_path) {
     OwnedHandle log = OpenInheritable(log_path, GENERIC_WRITE, CREATE_ALWAYS);
     OwnedHandle input = OpenInheritable("NUL", GENERIC_READ, OPEN_EXISTING);
     std::string line = "\"" + FBCEXE + "\" -v  -w 1 -g " + CMDLFBC + " \"" + source + "\"";
-    std::vector<char> writable(line.begin(), line.end());
-    writable.push_back('\0');
-    STARTUPINFOA startup{};
+    std::wstring writable = TEXT_WIDE(line);
+    writable.push_back(L'\0');
+    const std::wstring compiler = TEXT_WIDE(FBCEXE);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.get();
     startup.hStdOutput = log.get();
     startup.hStdError = log.get();
     PROCESS_INFORMATION pinfo{};
-    WinResult created = WIN_CHECK(CreateProcessA(FBCEXE.c_str(), writable.data(), nullptr, nullptr, TRUE,
+    WinResult created = WIN_CHECK(CreateProcessW(compiler.c_str(), writable.data(), nullptr, nullptr, TRUE,
                                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &pinfo));
     if (!created) {
         if (log)
@@ -64,11 +65,14 @@ void RunCompiler(const std::string& source, const std::string& log_path) {
 }
 
 std::string ReadLog(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    OwnedHandle in(CreateFileW(PATH_WIDE(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     std::string text;
     if (!in) return text;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (text.size() > COMPILE_LOG_SHOWN_MAX) text.resize(COMPILE_LOG_SHOWN_MAX);
+    text.resize(COMPILE_LOG_SHOWN_MAX);
+    DWORD got = 0;
+    if (!ReadFile(in.get(), text.data(), static_cast<DWORD>(text.size()), &got, nullptr)) got = 0;
+    text.resize(got);
     return text;
 }
 
@@ -84,10 +88,11 @@ std::string PREP_DEBUG(const std::string& source) {
     // file the user chose, so it is taken as it is.
     if (SameName(exe, source)) return source;
     // A stale executable would hide a failed compilation.
-    if (GetFileAttributesA(exe.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileA(exe.c_str());
+    const std::wstring wide_exe = PATH_WIDE(exe);
+    if (GetFileAttributesW(wide_exe.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFileW(wide_exe.c_str());
     std::string log = COMPILE_LOG_PATH();
     RunCompiler(source, log);
-    if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesW(wide_exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
         VIEW().show_compile_log("Exe not created : Compilation log", ReadLog(log));
         return {};
     }

@@ -7,34 +7,28 @@
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_recent.h"
+#include "engine/wide_text_win32.h"
 
 namespace sextant {
 
 std::string SEXTANT_FOLDER() {
-    char path[MAX_PATH * 4] = {};
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string own(path, n < sizeof path ? n : 0);
+    const std::string own = MODULE_PATH();
     size_t slash = own.find_last_of("\\/");
     return slash == std::string::npos ? std::string(".") : own.substr(0, slash);
 }
 
-std::string SEXTANT_ARGUMENTS() {
-    const char* line = GetCommandLineA();
-    return START_ARGUMENTS(line ? line : "");
-}
+std::string SEXTANT_ARGUMENTS() { return START_ARGUMENTS(PROCESS_COMMAND_LINE()); }
 
 namespace {
 
 std::string CurrentFolder() {
-    char path[MAX_PATH * 4] = {};
-    DWORD n = GetCurrentDirectoryA(sizeof path, path);
-    return n == 0 || n >= sizeof path ? std::string() : std::string(path, n);
-}
-
-std::string FullPath(const std::string& path) {
-    char full[MAX_PATH * 4] = {};
-    DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return n == 0 || n >= sizeof full ? path : std::string(full, n);
+    DWORD need = GetCurrentDirectoryW(0, nullptr);
+    if (need == 0) return {};
+    std::wstring path(need, L'\0');
+    DWORD n = GetCurrentDirectoryW(need, path.data());
+    if (n == 0 || n >= need) return {};
+    path.resize(n);
+    return TEXT_UTF8(path);
 }
 
 // NOTE(2026-12-25): Wine takes a path that starts with "/" on the current drive, so a Unix path
@@ -50,12 +44,7 @@ std::string DosNameOfUnixPath(const std::string& path) {
     auto release = [](WCHAR* p) { HeapFree(GetProcessHeap(), 0, p); };
     std::unique_ptr<WCHAR, decltype(release)> wide(to_dos(path.c_str()), release);
     if (!wide) return {};
-    int need = WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
-    if (need <= 1) return {};
-    std::string name(static_cast<size_t>(need), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, name.data(), need, nullptr, nullptr);
-    name.resize(static_cast<size_t>(need - 1));
-    return name;
+    return TEXT_UTF8(wide.get());
 }
 
 }  // namespace
@@ -67,14 +56,14 @@ std::string START_FILE_RESOLVE(const std::string& name) {
         if (!dos.empty() && START_FILE_EXISTS(dos)) file = dos;
     }
     // The full path: the debuggee's working folder and the recent list are taken from it.
-    return START_FILE_EXISTS(file) ? FullPath(file) : file;
+    return START_FILE_EXISTS(file) ? PATH_FULL(file) : file;
 }
 
 std::string COMPILE_LOG_PATH() { return SEXTANT_FOLDER() + "\\sextant_compil.log"; }
 
 bool START_FILE_EXISTS(const std::string& path) {
     if (path.empty()) return false;
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(PATH_WIDE(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     // The lookup allows read-only and archive files only: no folder, hidden or system file.
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
@@ -82,7 +71,7 @@ bool START_FILE_EXISTS(const std::string& path) {
 
 double FILE_DATETIME(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0.0;
+    if (!GetFileAttributesExW(PATH_WIDE(path).c_str(), GetFileExInfoStandard, &data)) return 0.0;
     FILETIME local{};
     if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local)) local = data.ftLastWriteTime;
     ULARGE_INTEGER ticks{};

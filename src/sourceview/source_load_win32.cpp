@@ -15,6 +15,7 @@
 #include "engine/engine_state.h"
 #include "engine/handles_win32.h"
 #include "engine/start_debuggee_win32.h"
+#include "engine/wide_text_win32.h"
 #include "sourceview/source_load.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/main_window_win32.h"
@@ -28,7 +29,7 @@ namespace {
 std::array<SRCENCODING, RICHEDIT_COUNT> encodings{};
 
 bool IsFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(PATH_WIDE(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -36,8 +37,8 @@ bool IsFile(const std::string& path) {
 // opened).
 std::string ReadSource(const std::string& path, int64_t& size) {
     size = -1;
-    OwnedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    OwnedHandle file(CreateFileW(PATH_WIDE(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file.get(), &length)) return {};
@@ -104,9 +105,10 @@ void KeepPanes() {
 
 std::string StatusText() {
     if (!DBGSTATUS) return {};
-    std::string text(static_cast<size_t>(LOWORD(SendMessageA(DBGSTATUS, SB_GETTEXTLENGTHA, 0, 0))) + 1, '\0');
-    SendMessageA(DBGSTATUS, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text.data()));
-    return text.c_str();
+    std::wstring text(static_cast<size_t>(LOWORD(SendMessageW(DBGSTATUS, SB_GETTEXTLENGTHW, 0, 0))) + 1,
+                      L'\0');
+    SendMessageW(DBGSTATUS, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
+    return TEXT_UTF8(text.c_str());
 }
 
 }  // namespace
@@ -118,7 +120,8 @@ void LOAD_SOURCES(int32_t N) {
     } else {
         const std::string status = StatusText();
         for (int32_t i = std::max(N, 0); i <= last; ++i) LoadOne(i);
-        if (DBGSTATUS) SendMessageA(DBGSTATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(status.c_str()));
+        if (DBGSTATUS)
+            SendMessageW(DBGSTATUS, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(TEXT_WIDE(status).c_str()));
         if (SOURCEVIEW_HOOKS.menu_enable) SOURCEVIEW_HOOKS.menu_enable(597, false);
         if (HGLTFLAG != 0) HGLT_LINES(N, last);
     }
@@ -164,7 +167,7 @@ bool SAVE_SOURCE() {
     const std::string temporary = path + ".sextant-save";
     bool saved = false;
     {
-        OwnedHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        OwnedHandle file(CreateFileW(PATH_WIDE(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         DWORD written = 0;
         saved = file && (bytes.empty() || (WriteFile(file.get(), bytes.data(),
@@ -173,10 +176,10 @@ bool SAVE_SOURCE() {
         if (saved) saved = FlushFileBuffers(file.get()) != FALSE;
     }
     if (saved)
-        saved = MoveFileExA(temporary.c_str(), path.c_str(),
+        saved = MoveFileExW(PATH_WIDE(temporary).c_str(), PATH_WIDE(path).c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!saved) {
-        DeleteFileA(temporary.c_str());
+        DeleteFileW(PATH_WIDE(temporary).c_str());
         UI_MESSAGE("Saving source", "File : " + path + " not saved", SX_MB_ICONERROR);
     }
     return saved;

@@ -12,6 +12,7 @@
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
+#include "engine/wide_text_win32.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/source_load.h"
@@ -51,7 +52,7 @@ void ShowProgress(StreamSource& s) {
     if (now - s.shown < PROGRESS_EVERY_MS) return;
     s.shown = now;
     const std::string text = "Loading " + *s.progress + " " + std::to_string(s.pos * 100 / s.total) + "%";
-    SendMessageA(DBGSTATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(DBGSTATUS, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(TEXT_WIDE(text).c_str()));
     UpdateWindow(DBGSTATUS);
 }
 
@@ -219,12 +220,13 @@ void SOURCE_TAB_ADD(int32_t source, const std::string& label) {
             break;
         }
     }
-    TCITEMA item{};
+    std::wstring text = TEXT_WIDE(label);
+    TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
     item.iImage = -1;
-    item.pszText = const_cast<char*>(label.c_str());
+    item.pszText = text.data();
     item.lParam = source;
-    SendMessageA(HTAB1, TCM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
+    SendMessageW(HTAB1, TCM_INSERTITEMW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
 }
 
 int32_t SOURCE_OF_TAB(int32_t tab) {

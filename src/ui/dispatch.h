@@ -23,8 +23,6 @@ std::string CLOSE_TEXT(bool running, size_t notes_chars);
 
 // Whether a dropped name is started: its last four characters, lowered, are ".exe" or ".bas".
 bool DRAG_ACCEPTS(const std::string& name);
-// The longest name a drop reads.
-constexpr size_t DRAG_NAMEMAX = 256;
 
 // The pop-up menu of the recent executables: one item per non-empty slot with id 1200 + slot, a
 // separator after the item of slot 0.

@@ -7,6 +7,7 @@
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_recent.h"
+#include "engine/wide_text_win32.h"
 #include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
@@ -38,7 +39,7 @@ void LastExes(int32_t, int32_t) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     for (const TLASTEXEITEM& item : LASTEXE_ITEMS(SAVEXE)) {
-        AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(item.ID), item.PATH.c_str());
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.ID), TEXT_WIDE(item.PATH).c_str());
         if (item.SEPARATOR_AFTER) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     }
     MENU_POPUP(menu, WINDMAIN);
@@ -62,14 +63,16 @@ void CompileMain(int32_t, int32_t) {
 }  // namespace
 
 void DRAG_EXE(HDROP drop) {
-    if (DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) > 1) {
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 1) {
         DragFinish(drop);
         UI_MESSAGE("Drag and drop error", "Select only one file");
         return;
     }
-    char name[DRAG_NAMEMAX + 1] = {};
-    DragQueryFileA(drop, 0, name, sizeof name);
+    // The whole name, however deep its folder.
+    std::wstring wide(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+    wide.resize(DragQueryFileW(drop, 0, wide.data(), static_cast<UINT>(wide.size())));
     DragFinish(drop);
+    const std::string name = TEXT_UTF8(wide);
     if (!DRAG_ACCEPTS(name)) {
         UI_MESSAGE("Drag and drop error", "Select only a .exe or .bas file");
         return;

@@ -5,6 +5,7 @@
 #include "engine/engine_state.h"
 #include "engine/handles_win32.h"
 #include "engine/start_debuggee_win32.h"
+#include "engine/wide_text_win32.h"
 #include "inspect/running_vars.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/dispatch.h"
@@ -45,7 +46,7 @@ void Update(int32_t, int32_t) {
 
 void Tools(int32_t, int32_t) {
     const std::string log = SEXTANT_FOLDER() + "\\dbg_log_file.txt";
-    const bool exists = GetFileAttributesA(log.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const bool exists = GetFileAttributesW(PATH_WIDE(log).c_str()) != INVALID_FILE_ATTRIBUTES;
     MENU_ITEM_ENABLE(MENUTOOLS, 591, exists);
     MENU_ITEM_ENABLE(MENUTOOLS, 590, exists);
     MENU_POPUP(MENUTOOLS, WINDMAIN);

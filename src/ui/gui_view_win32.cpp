@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/wide_text_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/dispatch.h"
@@ -59,8 +60,8 @@ void GUI_VIEW_INIT() {
 void GuiView::status_text(int part, const std::string& text) {
     ON_WINDOW_THREAD([&] {
         if (DBGSTATUS)
-            SendMessageA(DBGSTATUS, SB_SETTEXTA, static_cast<WPARAM>(part),
-                         reinterpret_cast<LPARAM>(text.c_str()));
+            SendMessageW(DBGSTATUS, SB_SETTEXTW, static_cast<WPARAM>(part),
+                         reinterpret_cast<LPARAM>(TEXT_WIDE(text).c_str()));
     });
 }
 
@@ -82,7 +83,7 @@ void GuiView::brk_reset() {
 }
 
 void GuiView::window_title(const std::string& text) {
-    ON_WINDOW_THREAD([&] { SetWindowTextA(WINDMAIN, text.c_str()); });
+    ON_WINDOW_THREAD([&] { SetWindowTextW(WINDMAIN, TEXT_WIDE(text).c_str()); });
 }
 
 void GuiView::restart_tooltip(const std::string& text) {
@@ -134,22 +135,24 @@ std::string GuiView::pick_file(const std::string& title, const std::string& filt
     std::string chosen;
     ON_WINDOW_THREAD([&] {
         // The filter's "|" separate its parts, as the dialog's NULs do.
-        std::vector<char> parts(filter.begin(), filter.end());
-        for (char& c : parts) {
-            if (c == '|') c = '\0';
+        std::wstring parts = TEXT_WIDE(filter);
+        for (wchar_t& c : parts) {
+            if (c == L'|') c = L'\0';
         }
-        parts.push_back('\0');
-        parts.push_back('\0');
-        char name[MAX_PATH * 2] = {};
-        OPENFILENAMEA ofn{};
+        parts.push_back(L'\0');
+        parts.push_back(L'\0');
+        const std::wstring caption = TEXT_WIDE(title);
+        // Room for a deep folder: the dialog gives names longer than MAX_PATH.
+        std::vector<wchar_t> name(32768, L'\0');
+        OPENFILENAMEW ofn{};
         ofn.lStructSize = sizeof ofn;
         ofn.hwndOwner = WINDMAIN;
-        ofn.lpstrFilter = parts.data();
-        ofn.lpstrFile = name;
-        ofn.nMaxFile = sizeof name;
-        ofn.lpstrTitle = title.c_str();
+        ofn.lpstrFilter = parts.c_str();
+        ofn.lpstrFile = name.data();
+        ofn.nMaxFile = static_cast<DWORD>(name.size());
+        ofn.lpstrTitle = caption.c_str();
         ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-        if (GetOpenFileNameA(&ofn)) chosen = name;
+        if (GetOpenFileNameW(&ofn)) chosen = TEXT_UTF8(name.data());
     });
     return chosen;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/start_debuggee_win32.h"
+#include "engine/wide_text_win32.h"
 #include "ui/display_state.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_wndproc_win32.h"
@@ -96,15 +97,17 @@ void CreateLowerControls() {
 
 bool WINMAIN_INIT(HINSTANCE instance) {
     UI_HINSTANCE = instance;
-    WNDCLASSA wc{};
+    // A Unicode class: the title names the debuggee's path, which may lie outside the ANSI code page.
+    const std::wstring class_name = TEXT_WIDE(UI_SZAPPNAME);
+    WNDCLASSW wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = WNDPROC;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = UI_SZAPPNAME.c_str();
-    if (!RegisterClassA(&wc)) {
+    wc.lpszClassName = class_name.c_str();
+    if (!RegisterClassW(&wc)) {
         UI_MESSAGE("DEBUGGER", "Failed to register the window class", SX_MB_ICONERROR);
         return false;
     }

@@ -117,8 +117,12 @@ LRESULT CALLBACK WNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case WM_DESTROY:
             OnDestroy(window);
             return 0;
+        case WM_NOTIFYFORMAT:
+            // The window is a Unicode one so that its title shows any path; its controls still
+            // send the notifications that the handlers read.
+            return NFR_ANSI;
         default:
-            return DefWindowProcA(window, message, wparam, lparam);
+            return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/wide_text_win32.h"
 #include "ui/dispatch_win32.h"
 #include "ui/menus.h"
 
@@ -155,17 +156,19 @@ void MENU_DESTROY() {
 }
 
 bool MENU_CHG(HMENU menu, int32_t id, const std::string& text) {
-    MENUITEMINFOA info{};
+    // Items such as "Compile and run <source>" name a path.
+    std::wstring wide = TEXT_WIDE(text);
+    MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_STRING;
-    info.dwTypeData = const_cast<char*>(text.c_str());
-    return SetMenuItemInfoA(menu, static_cast<UINT>(id), FALSE, &info) != 0;
+    info.dwTypeData = wide.data();
+    return SetMenuItemInfoW(menu, static_cast<UINT>(id), FALSE, &info) != 0;
 }
 
 std::string MENU_GETTXT(HMENU menu, int32_t id) {
-    char text[MENU_TEXTMAX + 1] = {};
-    GetMenuStringA(menu, static_cast<UINT>(id), text, sizeof text, MF_BYCOMMAND);
-    return MENU_TEXTPART(text);
+    wchar_t text[MENU_TEXTMAX + 1] = {};
+    GetMenuStringW(menu, static_cast<UINT>(id), text, MENU_TEXTMAX + 1, MF_BYCOMMAND);
+    return MENU_TEXTPART(TEXT_UTF8(text));
 }
 
 void MENU_UPDATE(int32_t key, const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "engine/wide_text_win32.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 
@@ -25,9 +26,9 @@ int MessageBoxSink::show(const std::string& caption, const std::string& text, un
     int answer = 0;
     ON_WINDOW_THREAD([&] {
         shown = true;
-        answer = MessageBoxA(Owner(), text.c_str(), caption.c_str(), flags);
+        answer = MessageBoxW(Owner(), TEXT_WIDE(text).c_str(), TEXT_WIDE(caption).c_str(), flags);
     });
-    if (!shown) answer = MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+    if (!shown) answer = MessageBoxW(nullptr, TEXT_WIDE(text).c_str(), TEXT_WIDE(caption).c_str(), flags);
     return answer;
 }
 

@@ -6,6 +6,7 @@
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
+#include "engine/wide_text_win32.h"
 #include "ui/dispatch_win32.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
@@ -17,8 +18,8 @@ namespace {
 
 void StatusPart(int part, const std::string& text) {
     if (DBGSTATUS)
-        SendMessageA(DBGSTATUS, SB_SETTEXTA, static_cast<WPARAM>(part),
-                     reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(DBGSTATUS, SB_SETTEXTW, static_cast<WPARAM>(part),
+                     reinterpret_cast<LPARAM>(TEXT_WIDE(text).c_str()));
 }
 
 uint32_t CurrentThreadId() {

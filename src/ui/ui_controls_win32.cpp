@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/wide_text_win32.h"
 #include "ui/ui_fonts_win32.h"
 
 namespace sextant {
@@ -48,8 +49,8 @@ SIZE CaptionExtent(HWND button, const std::string& text) {
 
 HWND UI_FORM(const std::string& text, int x, int y, int w, int h, DWORD style, DWORD exstyle) {
     if (style == 0) style = WS_POPUP | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
-    HWND form = CreateWindowExA(exstyle, UI_SZAPPNAME.c_str(), text.c_str(), style, x, y, w, h, nullptr,
-                                nullptr, UI_HINSTANCE, nullptr);
+    HWND form = CreateWindowExW(exstyle, TEXT_WIDE(UI_SZAPPNAME).c_str(), TEXT_WIDE(text).c_str(), style, x,
+                                y, w, h, nullptr, nullptr, UI_HINSTANCE, nullptr);
     SetGuiFont(form);
     return form;
 }

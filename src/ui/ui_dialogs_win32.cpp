@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/wide_text_win32.h"
 #include "ui/ui_controls_win32.h"
 
 namespace sextant {
@@ -74,26 +75,28 @@ std::string UI_GETFILENAME(const std::string& title, const std::string& filter, 
                            const std::string& folder) {
     constexpr size_t FILTER_SIZE = 500;
     constexpr size_t NAMES_SIZE = 2000;
-    std::vector<char> filters(FILTER_SIZE, '\0');
-    for (size_t i = 0; i < filter.size() && i < FILTER_SIZE - 2; ++i)
-        filters[i] = filter[i] == '|' ? '\0' : filter[i];
-    std::vector<char> names(NAMES_SIZE, '\0');
+    const std::wstring wide_filter = TEXT_WIDE(filter);
+    std::vector<wchar_t> filters(FILTER_SIZE, L'\0');
+    for (size_t i = 0; i < wide_filter.size() && i < FILTER_SIZE - 2; ++i)
+        filters[i] = wide_filter[i] == L'|' ? L'\0' : wide_filter[i];
+    std::vector<wchar_t> names(NAMES_SIZE, L'\0');
+    const std::wstring wide_title = TEXT_WIDE(title), wide_folder = TEXT_WIDE(folder);
 
-    OPENFILENAMEA open{};
+    OPENFILENAMEW open{};
     open.lStructSize = sizeof open;
     open.hwndOwner = owner;
     open.hInstance = UI_HINSTANCE;
     open.lpstrFilter = filters.data();
     open.lpstrFile = names.data();
     open.nMaxFile = static_cast<DWORD>(NAMES_SIZE - 1);
-    open.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    open.lpstrTitle = title.c_str();
+    open.lpstrInitialDir = folder.empty() ? nullptr : wide_folder.c_str();
+    open.lpstrTitle = wide_title.c_str();
     open.Flags = flags == 0 ? OFN_EXPLORER | OFN_CREATEPROMPT | OFN_HIDEREADONLY : flags | OFN_EXPLORER;
-    if (!GetOpenFileNameA(&open)) return "";
+    if (!GetOpenFileNameW(&open)) return "";
     // Several names come as folder NUL name NUL ... NUL NUL: join them with "|".
-    for (size_t i = 0; i + 1 < NAMES_SIZE && names[i] != '\0'; ++i)
-        if (names[i + 1] == '\0' && i + 2 < NAMES_SIZE && names[i + 2] != '\0') names[++i] = '|';
-    return std::string(names.data());
+    for (size_t i = 0; i + 1 < NAMES_SIZE && names[i] != L'\0'; ++i)
+        if (names[i + 1] == L'\0' && i + 2 < NAMES_SIZE && names[i + 2] != L'\0') names[++i] = L'|';
+    return TEXT_UTF8(names.data());
 }
 
 }  // namespace sextant

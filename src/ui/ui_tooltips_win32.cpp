@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "engine/wide_text_win32.h"
 #include "ui/ui_controls_win32.h"
 
 namespace sextant {
@@ -13,14 +14,14 @@ namespace {
 
 // NOTE(2026-12-22): without a manifest asking for common controls 6, the tooltip control refuses a
 // TOOLINFO of the version-6 size (the one with lpReserved); the version-2 size works everywhere.
-TTTOOLINFOA Tool(HWND control, const std::string& text) {
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+TTTOOLINFOW Tool(HWND control, std::wstring& text) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = GetParent(control);
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.hinst = UI_HINSTANCE;
-    tool.lpszText = const_cast<char*>(text.c_str());
+    tool.lpszText = text.data();
     return tool;
 }
 
@@ -43,16 +44,18 @@ HWND UI_CREATETOOLTIPS(HWND control, const std::string& text, const std::string&
         SendMessageA(UI_HTOOLTIP, TTM_SETDELAYTIME, TTDT_INITIAL, 400);
         SendMessageA(UI_HTOOLTIP, TTM_SETDELAYTIME, TTDT_RESHOW, 600);
     }
-    TTTOOLINFOA tool = Tool(control, text);
-    SendMessageA(UI_HTOOLTIP, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    std::wstring wide = TEXT_WIDE(text);
+    TTTOOLINFOW tool = Tool(control, wide);
+    SendMessageW(UI_HTOOLTIP, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SetTitle(UI_HTOOLTIP, title, icon);
     return UI_HTOOLTIP;
 }
 
 void UI_UPDATETOOLTIP(HWND tooltip, HWND control, const std::string& text, const std::string& title,
                       int icon) {
-    TTTOOLINFOA tool = Tool(control, text);
-    SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    std::wstring wide = TEXT_WIDE(text);
+    TTTOOLINFOW tool = Tool(control, wide);
+    SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     SetTitle(tooltip, title, icon);
 }
 

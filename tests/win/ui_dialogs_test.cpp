@@ -14,7 +14,9 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/wide_text_win32.h"
 #include "ui/display_state.h"
+#include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/single_instance_win32.h"
 #include "ui/ui_controls_win32.h"
@@ -22,6 +24,7 @@
 #include "ui/ui_fonts_win32.h"
 #include "win/font_facts.h"
 #include "win/ui_test_support.h"
+#include "win/wide_folders.h"
 
 namespace sextant {
 namespace {
@@ -200,6 +203,33 @@ TEST(Dialogs, OpenFileGivesSeveralNamesJoinedByBars) {
     DeleteFileA((folder + "\\a.bas").c_str());
     DeleteFileA((folder + "\\b.bas").c_str());
     RemoveDirectoryA(folder.c_str());
+}
+
+// A folder outside the ANSI code page, as the user folders of Greek or Japanese systems are: the
+// name chosen comes back whole, in UTF-8, from both open dialogs.
+TEST(Dialogs, OpenFileGivesANameOutsideTheAnsiCodePage) {
+    test::FixtureFolder folder(test::WIDE_PARTS());
+    const std::string demo = folder.copy("demo.exe");
+    ASSERT_FALSE(demo.empty());
+    auto type = [](const std::wstring& text) {
+        return [text](HWND dialog) {
+            HWND name = GetDlgItem(dialog, cmb13);
+            if (!name) name = GetDlgItem(dialog, edt1);
+            SetWindowTextW(name, text.c_str());
+            Press(dialog, IDOK);
+        };
+    };
+    {
+        DialogDriver driver("Pick a program", type(L"demo.exe"));
+        EXPECT_EQ(UI_GETFILENAME("Pick a program", "pgm|*.exe||", nullptr, OFN_FILEMUSTEXIST, folder.path()),
+                  demo);
+        EXPECT_TRUE(driver.acted);
+    }
+    {
+        DialogDriver driver("Select Exe file", type(TEXT_WIDE(demo)));
+        EXPECT_EQ(GUI_VIEW().pick_file("Select Exe file", "pgm *.exe or .bas|*.exe;*.bas||"), demo);
+        EXPECT_TRUE(driver.acted);
+    }
 }
 
 // The font dialog starts from FONTHDL and, on OK, gives its face and size back in points. (DejaVu
