@@ -16,9 +16,10 @@ namespace {
 
 constexpr uint8_t NOP = 0x90;
 
-// The header's lines follow one another in the C file: a record more than this many lines after
-// the one before it is no longer the header's.
-constexpr uint16_t HEADER_STEP = 2;
+// The header's lines follow one another in the C file, a few of them: a record more than
+// HEADER_STEP lines after the one before it, or HEADER_LINES after the entry, is no longer the
+// header's.
+constexpr int32_t HEADER_STEP = 2, HEADER_LINES = 8;
 
 void disarm(StabsReading& r, int32_t line) { r.CODE->set(RLINE[line].AD, RLINE[line].SV); }
 
@@ -46,16 +47,18 @@ bool GCC_LINE_WANTED(StabsReading& r, const UDTSTAB& rec) {
     GccLines& g = r.GCC;
     if (rec.AD == 0) return true;  // the entry
     if (g.HEADER) {
-        // Real lines of a procedure never come before its header, which stands after the previous
-        // procedure's end: a number below the entry's, or another file, ends the header.
+        // Continued numbers run on past the previous procedure's end, above this procedure's
+        // first statements, while a #line before the header gives the procedure's first line:
+        // a number below the entry's, or another file, shows the records so far were the header.
         if (g.SWITCHED || rec.NLINE < RLINE[g.ENTRY].NU) {
             drop_header(r, rec);
             return true;
         }
-        if (rec.NLINE >= g.PREVNU && rec.NLINE - g.PREVNU <= HEADER_STEP)
+        const bool follows = rec.NLINE >= g.PREVNU && rec.NLINE - g.PREVNU <= HEADER_STEP;
+        if (follows && rec.NLINE - RLINE[g.ENTRY].NU <= HEADER_LINES)
             g.PREVNU = rec.NLINE;
         else
-            g.HEADER = false;  // the header had a #line of its own: its numbers are real
+            g.HEADER = false;  // real numbers, or a header that cannot be told from them: all kept
     }
     return rec.NLINE != g.LASTNU;
 }
