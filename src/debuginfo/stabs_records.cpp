@@ -295,6 +295,7 @@ StabStep procedure_end(StabsReading& r, const UDTSTAB& rec) {
         --PROCNB;
         r.PROCNODLL = 0;
     }
+    GCC_LINES_START(r);  // its entries may be gone: nothing of it decides a later record
     return StabStep::NEXT;
 }
 
