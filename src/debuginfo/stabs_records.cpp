@@ -120,6 +120,7 @@ StabStep procedure_start(StabsReading& r, const UDTSTAB& rec, std::string& RECUP
     p.ST = 1;
     p.NU = rec.NLINE;
     r.LASTLINE = 0;
+    GCC_LINES_START(r);
     PROC[PROCNB + 1].VR = p.VR;
     p.RVADR = 0;
     return StabStep::NEXT;
@@ -195,13 +196,21 @@ StabStep included_source(StabsReading& r, const std::string& RECUP) {
         r.SOURCEIX = found;
     }
     r.LASTLINE = 0;
+    if (GENGCC == 1) GCC_FILE_SWITCH(r);
     if (GENGCC == 1 && PROCNB >= r.FIRSTPROC) PROC[PROCNB].SR = static_cast<uint16_t>(r.SOURCEIX);
     return StabStep::NEXT;
 }
 
+// Which records get an entry: with the assembler back end, only numbers above every one seen in
+// the procedure; with gcc's, see GCC_LINE_WANTED.
+bool line_wanted(StabsReading& r, const UDTSTAB& rec) {
+    if (!r.PROCNODLL || !r.FLAGSTABD || rec.NLINE == 0) return false;
+    if (GENGCC != 1) return rec.NLINE > r.LASTLINE && PROCNB >= r.FIRSTPROC;
+    return PROCNB >= r.FIRSTPROC && GCC_LINE_WANTED(r, rec);  // not before this image's first procedure
+}
+
 StabStep line(StabsReading& r, const UDTSTAB& rec) {
-    if (!r.PROCNODLL || !r.FLAGSTABD || rec.NLINE == 0 || rec.NLINE <= r.LASTLINE) return StabStep::NEXT;
-    if (PROCNB < r.FIRSTPROC) return StabStep::NEXT;  // no procedure of this image yet
+    if (!line_wanted(r, rec)) return StabStep::NEXT;
     const uint32_t address = r.PROC2 + rec.AD;
     uint8_t byte = 0;
     if (!r.CODE->original(address, byte)) return StabStep::NEXT;  // no code to arm there
@@ -230,6 +239,7 @@ StabStep line(StabsReading& r, const UDTSTAB& rec) {
     l.SX = static_cast<uint16_t>(r.SOURCEIX);
     r.CODE->set(address, static_cast<uint8_t>(BREAKCPU));
     if (rec.AD != 0) r.LASTLINE = rec.NLINE;
+    if (GENGCC == 1) GCC_LINE_TAKEN(r, rec);
     return StabStep::NEXT;
 }
 
@@ -273,6 +283,7 @@ StabStep procedure_end(StabsReading& r, const UDTSTAB& rec) {
         for (int32_t i = LINENBPREV + 1; i <= LINENB; ++i)
             if (RLINE[i].AD >= p.DB && RLINE[i].AD <= p.FN) disarm(r, i);
     } else if (GENGCC != 0 && own_last) {
+        GCC_LANDING_PADS(r);
         gcc_procedure_end(r, p);
     }
     if (p.FN - p.DB < 8 && p.NM == "{MODLEVEL}") {
@@ -284,6 +295,7 @@ StabStep procedure_end(StabsReading& r, const UDTSTAB& rec) {
         --PROCNB;
         r.PROCNODLL = 0;
     }
+    GCC_LINES_START(r);  // its entries may be gone: nothing of it decides a later record
     return StabStep::NEXT;
 }
 

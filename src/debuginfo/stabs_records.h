@@ -7,6 +7,7 @@
 #include <string>
 
 #include "debuginfo/stabs_bulk.h"
+#include "debuginfo/stabs_gcc_lines.h"
 
 namespace sextant {
 
@@ -38,6 +39,8 @@ struct StabsReading {
     int32_t PAIRSLOT = -1;
     // gcc back end: the type references defined as themselves (void) in the current module.
     std::set<std::string> GCCVOID;
+    // gcc back end: the current procedure's line records so far.
+    GccLines GCC;
     CodeBytes* CODE = nullptr;
 
     uint32_t delta() const { return EXEBASE - BASEIMG; }

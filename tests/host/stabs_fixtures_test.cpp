@@ -126,6 +126,13 @@ TEST_F(StabsFixtures, Gcc12Form) {
     EXPECT_EQ(GENGCC, 1);
 }
 
+TEST_F(StabsFixtures, GccLayoutOfHeadersAndLoops) {
+    load_fixture("gccflow.exe");
+    EXPECT_TRUE(messages.shown.empty());
+    expect_gccflow_tables(loaded());
+    expect_bytes();
+}
+
 TEST_F(StabsFixtures, Gcc4Form) {
     load_fixture("gcc4.exe");
     EXPECT_TRUE(messages.shown.empty());

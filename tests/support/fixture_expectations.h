@@ -413,6 +413,57 @@ inline void expect_gcc12_tables(const LoadedFile& file) {
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(PROC[i].SR, 1);
 }
 
+// The gcc back end's real layout: headers numbered by gcc's continuation of the previous #line,
+// loops and Select Case as labels and gotos, compiled by gcc 12 with -gstabs+ -O0. Every line
+// with code has an entry, in address order; the entry of each procedure carries its first line.
+inline void expect_gccflow_tables(const LoadedFile& file) {
+    expect_procs(file, 1,
+                 {
+                     {"TRIPLE",
+                      "_TRIPLE@4",
+                      9,
+                      "Integer",
+                      0,
+                      {9, 9, 10, 11, 12},
+                      {{"N", MEM_BYVAL, "Integer"}, {"T", MEM_LOCAL, "Integer"}}},
+                     // The For line, then its body, though the Next's landing NOP lies between them.
+                     {"ADDUP",
+                      "_ADDUP@4",
+                      15,
+                      "Void",
+                      0,
+                      {15, 15, 16, 17, 18, 19, 20},
+                      {{"N", MEM_BYVAL, "Integer"}, {"I", MEM_LOCAL, "Integer"}}},
+                     // "Case 2, 3" twice: the jump out of Case 1, then its own test.
+                     {"CLASSIFY",
+                      "_CLASSIFY@4",
+                      23,
+                      "Integer",
+                      0,
+                      {23, 23, 24, 25, 26, 27, 27, 28, 29, 30, 32, 33, 34, 35, 37, 38},
+                      {{"V", MEM_BYVAL, "Integer"}, {"R", MEM_LOCAL, "Integer"}}},
+                     {"main",
+                      "_main",
+                      40,
+                      "Integer",
+                      0,
+                      {40, 40, 41, 42, 43, 44, 45, 46, 47},
+                      {{"__FB_ARGC__", MEM_BYVAL, "Integer"},
+                       {"__FB_ARGV__", MEM_BYVAL, nullptr, 2},
+                       {"K", MEM_LOCAL, "Integer"}}},
+                 });
+    expect_globals({{"TOTAL", MEM_SHARED, nullptr}});
+    expect_saved_bytes(file);
+    for (int32_t l = 1; l <= LINENB; ++l) EXPECT_EQ(RLINE[l].SX, 1) << "line entry " << l;
+    // End Sub stands at the NOP of its label; no other entry is a NOP.
+    for (int32_t l = 1; l <= LINENB; ++l)
+        EXPECT_EQ(RLINE[l].SV == 0x90, RLINE[l].PX == 2 && RLINE[l].NU == 20) << "line entry " << l;
+    EXPECT_EQ(PROC[2].FN, RLINE[12].AD);
+    ASSERT_EQ(SOURCENB, 1);
+    EXPECT_EQ(SOURCE[0], fixture_folder("gccflow", '/') + "gccflow.bas");
+    EXPECT_EQ(SOURCE[1], lower(fixture_folder("gccflow", '/')) + "gccflow.bas");
+}
+
 // The stabs of gcc 4.x, the form the gcc back end rules were made for.
 inline void expect_gcc4_tables(const LoadedFile& file) {
     expect_procs(
@@ -460,6 +511,7 @@ inline const FixtureTables FIXTURE_TABLES[] = {
     {"dllhost.exe", expect_dllhost_tables},
     {"gcc12.exe", expect_gcc12_tables},
     {"gcc4.exe", expect_gcc4_tables},
+    {"gccflow.exe", expect_gccflow_tables},
 };
 
 // The test case of a fixture program: "demo" for demo.exe.

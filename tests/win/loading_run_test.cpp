@@ -84,7 +84,8 @@ TEST_P(LoadingRunTest, StopsOnTheFirstLineWithEveryLineArmed) {
         ASSERT_TRUE(DEBUGGEE_READ(RLINE[i].AD, &live, 1).ok) << "line " << i;
         const int file_byte = image.byte_at(run.image_base, RLINE[i].AD);
         const bool disarmed = PROC[RLINE[i].PX].NU == -1;
-        EXPECT_EQ(int(live), disarmed ? file_byte : 0xCC) << "line " << i << " at " << std::hex << RLINE[i].AD;
+        EXPECT_EQ(int(live), disarmed ? file_byte : 0xCC)
+            << "line " << i << " at " << std::hex << RLINE[i].AD;
         EXPECT_EQ(int(RLINE[i].SV), file_byte) << "line " << i << " at " << std::hex << RLINE[i].AD;
     }
 
@@ -93,8 +94,9 @@ TEST_P(LoadingRunTest, StopsOnTheFirstLineWithEveryLineArmed) {
     EXPECT_FALSE(DBGHAND.valid());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, LoadingRunTest, ::testing::Values("demo.exe", "dllhost.exe", "procs.exe", "records.exe",
-                                                           "modules.exe", "gcc12.exe", "gcc4.exe"),
+INSTANTIATE_TEST_SUITE_P(Fixtures, LoadingRunTest,
+                         ::testing::Values("demo.exe", "dllhost.exe", "procs.exe", "records.exe",
+                                           "modules.exe", "gcc12.exe", "gcc4.exe", "gccflow.exe"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
