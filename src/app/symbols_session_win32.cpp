@@ -1,0 +1,107 @@
+// sextant-symbols with --steps or --run: the program debugged by the real engine without a window,
+// stepped as "Next step" does and run as "Run" does, the libraries loaded as the debugger loads
+// them, then the stops and the tables printed. Main thread (playing the window thread).
+#include <cstdio>
+#include <iostream>
+
+#include "app/symbols_modes.h"
+#include "app/symbols_output.h"
+#include "debuginfo/tables_json.h"
+
+namespace sextant {
+
+namespace {
+
+// Time given to the engine to handle the end of a killed program.
+constexpr uint32_t KILL_LIMIT_MS = 10000;
+
+struct Outcome {
+    HeadlessSession::Wait last = HeadlessSession::Wait::ended;
+    int32_t steps = 0;     // "Next step" commands given
+    bool running = false;  // the last wait was for the end of a run
+};
+
+Outcome Drive(HeadlessSession& session, const TSYMBOLSOPTIONS& options,
+              HeadlessSession::Clock::time_point deadline) {
+    Outcome o;
+    o.last = session.wait_stop(deadline);  // the first line
+    while (o.last == HeadlessSession::Wait::stop && o.steps < options.steps) {
+        session.step();
+        ++o.steps;
+        o.last = session.wait_stop(deadline);
+    }
+    // A run stops again where the engine stops it (another thread reaching a line, a breakpoint
+    // in the program): it is run on, as a user presses "Run" again.
+    while (options.run && o.last == HeadlessSession::Wait::stop) {
+        o.running = true;
+        session.run();
+        o.last = session.wait_stop(deadline);
+    }
+    return o;
+}
+
+std::string Steps(int32_t n) { return std::to_string(n) + (n == 1 ? " step" : " steps"); }
+
+std::string OutcomeLine(const HeadlessSession& session, const Outcome& o, const TSYMBOLSOPTIONS& options) {
+    uint32_t code = 0;
+    switch (o.last) {
+        case HeadlessSession::Wait::timeout:
+            return "Killed at the time limit of " + std::to_string(options.timeout_s) + " s";
+        case HeadlessSession::Wait::ended:
+            return std::string("The program ended") +
+                   (session.exit_code(code) ? " (exit code " + std::to_string(code) + ")" : "") +
+                   (options.steps >= 0 ? " after " + Steps(o.steps) : "");
+        case HeadlessSession::Wait::stop:
+            break;
+    }
+    return "Stopped after " + Steps(o.steps) + "; the program was ended";
+}
+
+// When the time limit struck, for its message.
+std::string TimeoutWhen(const Outcome& o, const TSYMBOLSOPTIONS& options, size_t stops) {
+    if (stops == 0) return "before any line";
+    if (o.running) return "before its end";
+    return "waiting for the stop of step " + std::to_string(o.steps) + " of " + std::to_string(options.steps);
+}
+
+}  // namespace
+
+int SYMBOLS_SESSION(const TSYMBOLSOPTIONS& options, const std::string& exename) {
+    const auto deadline = HeadlessSession::Clock::now() + std::chrono::seconds(options.timeout_s);
+    SymbolsView view;
+    Outcome outcome;
+    {
+        HeadlessSession session(view);
+        if (!session.start(exename, SYMBOLS_ARGUMENTS(options.arguments), deadline)) {
+            if (!session.ended()) SYMBOLS_TIMEOUT_MESSAGE(exename, options.timeout_s, "before it started");
+            return SYMBOLS_EXIT_RUN_FAILED;
+        }
+        outcome = Drive(session, options, deadline);
+        // The tables are printed once the engine is done with the program.
+        if (!session.ended() && !session.kill(KILL_LIMIT_MS))
+            std::fprintf(stderr, "The debugging of %s did not end after its kill\n", exename.c_str());
+        if (outcome.last == HeadlessSession::Wait::timeout)
+            SYMBOLS_TIMEOUT_MESSAGE(exename, options.timeout_s,
+                                    TimeoutWhen(outcome, options, view.stops().size()));
+        if (options.json) {
+            if (options.steps >= 0)
+                TABLES_JSON_WITH_STEPS(std::cout, view.stops());
+            else
+                TABLES_JSON(std::cout);
+        } else {
+            std::cout << "Program " << exename << "\n" << OutcomeLine(session, outcome, options) << "\n";
+            if (options.steps >= 0) STEPS_TEXT(std::cout, view.stops());
+            TABLES_TEXT(std::cout);
+        }
+        std::cout.flush();
+    }
+    return outcome.last == HeadlessSession::Wait::timeout ? SYMBOLS_EXIT_RUN_FAILED : SYMBOLS_EXIT_OK;
+}
+
+void SYMBOLS_TIMEOUT_MESSAGE(const std::string& exename, uint32_t seconds, const std::string& when) {
+    std::fprintf(stderr, "Time limit: %s was killed after %u s, %s\n", exename.c_str(), seconds,
+                 when.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace sextant
