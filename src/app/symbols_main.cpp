@@ -16,10 +16,12 @@ namespace sextant {
 namespace {
 
 // Messages that Sextant shows in a box, as one "caption: text" line on standard error. A new
-// thread that reaches a line is followed, so that a trace shows the stops as they come.
+// thread that reaches a line is followed, so that a trace shows the stops as they come; the
+// release the tool gives itself is confirmed without a word.
 class ErrorStreamSink : public MessageSink {
 public:
     int show(const std::string& caption, const std::string& text, unsigned flags) override {
+        if (caption == "FREE") return SX_IDYES;
         // A box without a caption comes with a blank one.
         bool blank = caption.find_first_not_of(' ') == std::string::npos;
         std::string line = blank ? text : caption + ": " + text;

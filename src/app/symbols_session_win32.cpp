@@ -1,6 +1,6 @@
 // sextant-symbols with --steps or --run: the program debugged by the real engine without a window,
-// stepped as "Next step" does and run as "Run" does, the libraries loaded as the debugger loads
-// them, then the stops and the tables printed. Main thread (playing the window thread).
+// stepped as "Next step" does and then released to its end, the libraries loaded as the debugger
+// loads them, then the stops and the tables printed. Main thread (playing the window thread).
 #include <cstdio>
 #include <iostream>
 
@@ -30,11 +30,12 @@ Outcome Drive(HeadlessSession& session, const TSYMBOLSOPTIONS& options,
         ++o.steps;
         o.last = session.wait_stop(deadline);
     }
-    // A run stops again where the engine stops it (another thread reaching a line, a breakpoint
-    // in the program): it is run on, as a user presses "Run" again.
+    // Released rather than run: a run stops whenever another thread reaches a line, and each
+    // thread stopped so waits for a command of its own. An exception still shows its line; the
+    // release is given again after it.
     while (options.run && o.last == HeadlessSession::Wait::stop) {
         o.running = true;
-        session.run();
+        session.release();
         o.last = session.wait_stop(deadline);
     }
     return o;

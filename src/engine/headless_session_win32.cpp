@@ -115,7 +115,7 @@ HeadlessSession::Wait HeadlessSession::wait_stop(Clock::time_point deadline) {
 
 void HeadlessSession::step() { RUN_STEP(); }
 
-void HeadlessSession::run() { RUN_RUN(); }
+void HeadlessSession::release() { RUN_RELEASE(); }
 
 bool HeadlessSession::kill(uint32_t limit_ms) {
     if (!debug_.joinable()) return true;

@@ -67,9 +67,11 @@ public:
     bool start(const std::string& exename, const std::string& arguments, Clock::time_point deadline);
     // Waits for the first stop not yet waited for.
     Wait wait_stop(Clock::time_point deadline);
-    // The "Next step" and "Run" commands on the stopped debuggee.
+    // The "Next step" command, and the release ("FREE", its question answered by the message
+    // sink): the debuggee runs on with no line armed, still debugged, its libraries still loaded
+    // into the tables at their load events, and no thread waits for another's command.
     void step();
-    void run();
+    void release();
     // Terminates the debuggee and waits until the engine has handled its end; false when the
     // debug thread did not end within `limit_ms` (it is then left behind).
     bool kill(uint32_t limit_ms);
