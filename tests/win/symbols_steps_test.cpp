@@ -150,6 +150,14 @@ TEST(SymbolsSteps, RunLoadsTheLibraryTheProgramLoadsAfterItsFirstLine) {
     EXPECT_NE(text.out.find("The program ended (exit code 0)"), std::string::npos) << text.out.substr(0, 300);
 }
 
+TEST(SymbolsSteps, RunEndsAProgramWhoseThreadsReachLinesSideBySide) {
+    // Two workers and main reach lines in turns: none of them is left waiting for a command.
+    ToolResult r = RunTool("--run --timeout 30 threads.exe");
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_NE(r.out.find("The program ended (exit code 0)"), std::string::npos) << r.out.substr(0, 300);
+}
+
 TEST(SymbolsSteps, TheTimeLimitKillsAProgramThatKeepsTheToolWaiting) {
     struct Case {
         std::string arguments, program, when;
