@@ -3,6 +3,8 @@
 // loads them, then the stops and the tables printed. Main thread (playing the window thread).
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include "app/symbols_modes.h"
 #include "app/symbols_output.h"
@@ -67,35 +69,49 @@ std::string TimeoutWhen(const Outcome& o, const TSYMBOLSOPTIONS& options, size_t
 
 }  // namespace
 
+namespace {
+
+void Print(const TSYMBOLSOPTIONS& options, const std::string& exename, const HeadlessSession& session,
+           const Outcome& outcome, const std::vector<TSTEPSTOP>& stops) {
+    if (options.json) {
+        if (options.steps >= 0)
+            TABLES_JSON_WITH_STEPS(std::cout, stops);
+        else
+            TABLES_JSON(std::cout);
+    } else {
+        std::cout << "Program " << exename << "\n" << OutcomeLine(session, outcome, options) << "\n";
+        if (options.steps >= 0) STEPS_TEXT(std::cout, stops);
+        TABLES_TEXT(std::cout);
+    }
+    std::cout.flush();
+}
+
+}  // namespace
+
 int SYMBOLS_SESSION(const TSYMBOLSOPTIONS& options, const std::string& exename) {
     const auto deadline = HeadlessSession::Clock::now() + std::chrono::seconds(options.timeout_s);
-    SymbolsView view;
-    Outcome outcome;
-    {
-        HeadlessSession session(view);
-        if (!session.start(exename, SYMBOLS_ARGUMENTS(options.arguments), deadline)) {
-            if (!session.ended()) SYMBOLS_TIMEOUT_MESSAGE(exename, options.timeout_s, "before it started");
-            return SYMBOLS_EXIT_RUN_FAILED;
-        }
-        outcome = Drive(session, options, deadline);
-        // The tables are printed once the engine is done with the program.
-        if (!session.ended() && !session.kill(KILL_LIMIT_MS))
-            std::fprintf(stderr, "The debugging of %s did not end after its kill\n", exename.c_str());
-        if (outcome.last == HeadlessSession::Wait::timeout)
-            SYMBOLS_TIMEOUT_MESSAGE(exename, options.timeout_s,
-                                    TimeoutWhen(outcome, options, view.stops().size()));
-        if (options.json) {
-            if (options.steps >= 0)
-                TABLES_JSON_WITH_STEPS(std::cout, view.stops());
-            else
-                TABLES_JSON(std::cout);
-        } else {
-            std::cout << "Program " << exename << "\n" << OutcomeLine(session, outcome, options) << "\n";
-            if (options.steps >= 0) STEPS_TEXT(std::cout, view.stops());
-            TABLES_TEXT(std::cout);
-        }
-        std::cout.flush();
+    auto view = std::make_unique<SymbolsView>();
+    auto session = std::make_unique<HeadlessSession>(*view);
+    // A debug thread that does not end still uses the tables, its session and its view: then
+    // nothing is printed and nothing freed.
+    auto abandon = [&] {
+        std::fprintf(stderr, "The debugging of %s did not end after its kill\n", exename.c_str());
+        (void)session.release();
+        (void)view.release();
+        return SYMBOLS_EXIT_RUN_FAILED;
+    };
+    if (!session->start(exename, SYMBOLS_ARGUMENTS(options.arguments), deadline)) {
+        if (session->ended()) return SYMBOLS_EXIT_RUN_FAILED;  // the engine said why
+        SYMBOLS_TIMEOUT_MESSAGE(exename, options.timeout_s, "before it started");
+        return session->kill(KILL_LIMIT_MS) ? SYMBOLS_EXIT_RUN_FAILED : abandon();
     }
+    const Outcome outcome = Drive(*session, options, deadline);
+    // The tables are printed once the engine is done with the program.
+    if (!session->ended() && !session->kill(KILL_LIMIT_MS)) return abandon();
+    if (outcome.last == HeadlessSession::Wait::timeout)
+        SYMBOLS_TIMEOUT_MESSAGE(exename, options.timeout_s,
+                                TimeoutWhen(outcome, options, view->stops().size()));
+    Print(options, exename, *session, outcome, view->stops());
     return outcome.last == HeadlessSession::Wait::timeout ? SYMBOLS_EXIT_RUN_FAILED : SYMBOLS_EXIT_OK;
 }
 

@@ -83,7 +83,11 @@ bool HeadlessSession::start(const std::string& exename, const std::string& argum
     debug_ = std::thread([this] {
         view_.debug_thread_ = std::this_thread::get_id();
         START_PGM();
-        done_ = true;
+        {
+            // Under the recorder's lock: a waiter between its test and its sleep would miss it.
+            std::lock_guard<std::mutex> g(view_.lock_);
+            done_ = true;
+        }
         view_.changed_.notify_all();
     });
     while (DBGPROCID == 0 && !done_) {
@@ -118,14 +122,14 @@ void HeadlessSession::step() { RUN_STEP(); }
 void HeadlessSession::release() { RUN_RELEASE(); }
 
 bool HeadlessSession::kill(uint32_t limit_ms) {
-    if (!debug_.joinable()) return true;
+    if (!debug_.joinable()) return done_;
     if (!done_) {
         // As the kill command does it: the stopped thread is not resumed, the termination ends it.
         FLAGKILL = -1;
         DEBUGGEE_TERMINATE();
     }
     join(limit_ms);
-    return !debug_.joinable();
+    return done_;
 }
 
 void HeadlessSession::join(uint32_t limit_ms) {
