@@ -50,12 +50,20 @@ WinResult LoadingRun::start(const std::string& exename, const std::string& comma
     return created.result;
 }
 
-LoadingRun::Stop LoadingRun::run() {
+LoadingRun::Stop LoadingRun::run(uint32_t timeout_ms) {
     Stop stop = Stop::failed;
     DebugEvent event;
+    const ULONGLONG begin = GetTickCount64();
     while (alive_) {
-        WinResult waited = DEBUGGEE_WAIT(event);
+        DWORD wait = INFINITE;
+        if (timeout_ms != INFINITE) {
+            ULONGLONG spent = GetTickCount64() - begin;
+            if (spent >= timeout_ms) return Stop::timeout;
+            wait = static_cast<DWORD>(timeout_ms - spent);
+        }
+        WinResult waited = DEBUGGEE_WAIT(event, wait);
         if (!waited) {
+            if (waited.error == ERROR_SEM_TIMEOUT || waited.error == WAIT_TIMEOUT) return Stop::timeout;
             wait_error = waited.error;
             return Stop::failed;
         }

@@ -20,6 +20,7 @@ public:
         process_end,  // the process ended first (exit_code)
         no_line,      // the initial breakpoint came with no line armed: nothing would ever stop
         failed,       // waiting for an event failed (wait_error)
+        timeout,      // no stop above came within the time limit; the debuggee still runs
     };
 
     LoadingRun();
@@ -29,8 +30,9 @@ public:
 
     // Starts the program; the tables must have been reset before.
     WinResult start(const std::string& exename, const std::string& command_line);
-    // Lets the debuggee run, loading as it goes, until one of the stops above.
-    Stop run();
+    // Lets the debuggee run, loading as it goes, until one of the stops above or until
+    // `timeout_ms` have passed (INFINITE: no limit).
+    Stop run(uint32_t timeout_ms = INFINITE);
     // Terminates the debuggee (exit code 999) and waits for its end.
     void end();
 

@@ -40,6 +40,9 @@ struct ProcWant {
 struct LoadedFile {
     const std::vector<uint8_t>& bytes;
     uint32_t base;
+    // The tables are the debugger's once the program image is loaded: `main` carries the line of
+    // its first statement (its first line after the entry), not the number of its header.
+    bool main_line_fixed = false;
     uint32_t address_of(const char* symbol) const { return base + coff_symbol_rva(bytes, symbol); }
 };
 
@@ -82,7 +85,8 @@ inline void expect_procs(const LoadedFile& file, int32_t first, const std::vecto
         const ProcWant& w = want[k];
         SCOPED_TRACE(w.nm);
         EXPECT_EQ(p.NM, w.nm);
-        EXPECT_EQ(p.NU, w.nu);
+        const bool fixed = file.main_line_fixed && p.NM == "main" && w.lines.size() > 1;
+        EXPECT_EQ(p.NU, fixed ? w.lines[1] : w.nu);
         EXPECT_EQ(UDT[p.RV].NM, w.rv);
         EXPECT_EQ(p.PT, w.pt);
         EXPECT_EQ(p.ST, 1);

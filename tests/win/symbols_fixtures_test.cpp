@@ -47,7 +47,7 @@ TEST_P(SymbolsFixtures, JsonTablesAreThoseOfTheSource) {
     const std::vector<uint8_t> bytes = file_bytes(FIXTURE_PATH(c.program));
     ASSERT_GT(bytes.size(), 0x200u) << c.program;
     // A program image is not relocated: it runs at the base its header asks for.
-    c.expect({bytes, preferred_base_of(bytes)});
+    c.expect({bytes, preferred_base_of(bytes), true});
 }
 
 TEST_F(SymbolsLibraries, ALibraryLoadedWithTheProgramFollowsItsTables) {
@@ -57,7 +57,7 @@ TEST_F(SymbolsLibraries, ALibraryLoadedWithTheProgramFollowsItsTables) {
     ASSERT_GT(exe.size(), 0x200u);
     ASSERT_GT(dll.size(), 0x200u);
     // Nothing else in the process asks for the library's base, so it is mapped where it asks.
-    expect_dllimport_tables({exe, preferred_base_of(exe)}, {dll, preferred_base_of(dll)});
+    expect_dllimport_tables({exe, preferred_base_of(exe), true}, {dll, preferred_base_of(dll)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SymbolsFixtures, ::testing::ValuesIn(FIXTURE_TABLES), fixture_case_name);

@@ -22,22 +22,25 @@ size_t Lines(const std::string& text) {
 }
 
 TEST(SymbolsTool, RefusesWhatItCannotDebugWithOneLineAndCode2) {
-    std::string text = TEMP_PATH("notes.exe"), pe64 = TEMP_PATH("sixtyfour.exe");
+    std::string text = TEMP_PATH("notes.exe"), pe64 = TEMP_PATH("sixtyfour.exe"),
+                dll64 = TEMP_PATH("sixtyfour.dll");
     std::ofstream(text, std::ios::binary) << "just some text\r\n";
-    {
-        // A 64-bit image reduced to its headers, as the binary-type test builds it.
+    // A 64-bit image reduced to its headers, as the binary-type test builds it; the library has
+    // the DLL flag among its characteristics.
+    for (uint16_t characteristics : {0x22, 0x2022}) {
         std::vector<uint8_t> pe(1024, 0);
         auto put = [&](size_t at, uint64_t v, int bytes) {
             for (int b = 0; b < bytes; ++b) pe[at + b] = uint8_t(v >> (8 * b));
         };
         put(0, 'M' | ('Z' << 8), 2), put(0x3C, 0x80, 4), put(0x80, 'P' | ('E' << 8), 2);
-        put(0x84, 0x8664, 2), put(0x94, 240, 2), put(0x96, 0x22, 2), put(0x98, 0x20B, 2);
+        put(0x84, 0x8664, 2), put(0x94, 240, 2), put(0x96, characteristics, 2), put(0x98, 0x20B, 2);
         put(0x98 + 16, 0x1000, 4), put(0x98 + 24, 0x140000000ULL, 8), put(0x98 + 32, 0x1000, 4);
         put(0x98 + 36, 0x200, 4), put(0x98 + 40, 6, 2), put(0x98 + 48, 6, 2), put(0x98 + 56, 0x2000, 4);
         put(0x98 + 60, 0x200, 4), put(0x98 + 68, 3, 2), put(0x98 + 72, 0x100000, 8),
             put(0x98 + 80, 0x1000, 8);
         put(0x98 + 88, 0x100000, 8), put(0x98 + 96, 0x1000, 8), put(0x98 + 108, 16, 4);
-        std::ofstream(pe64, std::ios::binary).write(reinterpret_cast<const char*>(pe.data()), pe.size());
+        std::ofstream(characteristics == 0x22 ? pe64 : dll64, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pe.data()), pe.size());
     }
     struct Case {
         std::string arguments;
@@ -47,8 +50,11 @@ TEST(SymbolsTool, RefusesWhatItCannotDebugWithOneLineAndCode2) {
         {"\"" + FIXTURE_PATH("no_such_program.exe") + "\"",
          "No file or " + FIXTURE_PATH("no_such_program.exe") + " doesn't exist"},
         {"\"" + text + "\"", "is not a 32-bit Windows executable"},
-        {"--json \"" + FIXTURE_PATH("fixdll.dll") + "\"", "is not a 32-bit Windows executable"},
-        {"\"" + pe64 + "\"", "can not be used for debugging 64bit exe..."},
+        {"--json \"" + FIXTURE_PATH("fixdll.dll") + "\"",
+         FIXTURE_PATH("fixdll.dll") + " is a library (DLL): a library is loaded by a program"},
+        {"--steps 3 fixdll.dll", "fixdll.dll is a library (DLL)"},
+        {"\"" + pe64 + "\"", pe64 + " can not be used for debugging 64bit exe..."},
+        {"--run \"" + dll64 + "\"", dll64 + " is a 64-bit library (DLL)"},
         {"\"" + FIXTURE_DIR() + ".\"", "is not a 32-bit Windows executable"},
     };
     for (const Case& c : cases) {
@@ -59,11 +65,15 @@ TEST(SymbolsTool, RefusesWhatItCannotDebugWithOneLineAndCode2) {
         EXPECT_EQ(Lines(r.err), 1u) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
-    ToolResult usage = RunTool("");
-    EXPECT_EQ(usage.exit_code, 2u);
-    EXPECT_NE(usage.err.find("usage: sextant-symbols"), std::string::npos) << usage.err;
-    DeleteFileA(text.c_str());
-    DeleteFileA(pe64.c_str());
+    // Options without their number, a limit of nothing, a benchmark of a run: the usage.
+    for (const char* wrong :
+         {"", "--steps", "--steps x demo.exe", "--timeout 0 demo.exe", "--bench --run demo.exe"}) {
+        ToolResult usage = RunTool(wrong);
+        EXPECT_EQ(usage.exit_code, 2u) << wrong;
+        EXPECT_NE(usage.err.find("usage: sextant-symbols"), std::string::npos) << wrong << "\n" << usage.err;
+        EXPECT_TRUE(usage.out.empty()) << wrong;
+    }
+    for (const std::string& file : {text, pe64, dll64}) DeleteFileA(file.c_str());
 }
 
 // Every section and entry of the JSON carries exactly the fixed field names, integers as
@@ -110,6 +120,17 @@ TEST(SymbolsTool, JsonOfTheDemoHasTheFixedShapeAndItsProgram) {
     const std::string source = sources.items[0].find("path")->text;
     EXPECT_TRUE(SAME_PATH(source.substr(source.size() - 14), "\\demo\\demo.bas")) << source;
     for (const char* name : {"SQUARE", "SHOWTOTAL", "main"}) EXPECT_NE(Named(procs, name), nullptr) << name;
+    // As in the debugger once the program is loaded, main carries the line of its first
+    // statement (demo.bas 19, "Dim i As Integer"), the first line entry above its start, not
+    // its header's number.
+    const JsonValue* main = Named(procs, "main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->find("NU")->integer(), 19);
+    const JsonValue* above = nullptr;
+    for (const JsonValue& line : lines.items)
+        if (!above && line.find("AD")->integer() > main->find("DB")->integer()) above = &line;
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(main->find("NU")->integer(), above->find("NU")->integer());
     const JsonValue* total = Named(*parsed->find("vars"), "TOTAL");
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->find("MEM")->integer(), 2);
