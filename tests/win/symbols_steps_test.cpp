@@ -10,6 +10,7 @@
 
 #include "support/json_reader.h"
 #include "win/fixture_paths.h"
+#include "win/gccflow_stops.h"
 #include "win/symbols_tool_run.h"
 
 namespace sextant::test {
@@ -96,6 +97,21 @@ TEST(SymbolsSteps, DemoStopsOnEachStatementAsItsSourceRunsThem) {
     EXPECT_NE(Named(*parsed->find("procs"), "SQUARE"), nullptr);
 }
 
+// The gcc back end's layout (headers numbered by continuation, a For whose Next lands before its
+// body) traced by the tool stops on every line the .bas runs, main's first statement first.
+TEST(SymbolsSteps, GccLayoutStopsOnEveryLineInTheOrderItRuns) {
+    ToolResult r = RunTool("--json --steps 1000 gccflow.exe");
+    ASSERT_TRUE(r.started);
+    ASSERT_EQ(r.exit_code, 0u) << r.err;
+    std::optional<JsonValue> parsed = JsonReader::parse(r.out);
+    ASSERT_TRUE(parsed.has_value()) << r.out.substr(0, 300);
+    std::set<int64_t> threads;
+    std::vector<Stop> stops = JsonSteps(*parsed, threads);
+    std::vector<Stop> want = {{"gccflow.bas", 40, "main"}};
+    for (const gccflow::Stop& s : gccflow::ExpectedStops()) want.push_back({"gccflow.bas", s.nu, s.proc});
+    EXPECT_EQ(stops, want);
+}
+
 TEST(SymbolsSteps, ModulesStepsAcrossSourcesAndStopsAfterTheStepsAsked) {
     ToolResult r = RunTool("--steps 14 modules.exe");
     ASSERT_TRUE(r.started);
@@ -147,7 +163,8 @@ TEST(SymbolsSteps, RunLoadsTheLibraryTheProgramLoadsAfterItsFirstLine) {
 
     ToolResult text = RunTool("--run dllhost.exe");
     EXPECT_EQ(text.exit_code, 0u) << text.err;
-    EXPECT_NE(text.out.find("The program ended (exit code 0x00000000)"), std::string::npos) << text.out.substr(0, 300);
+    EXPECT_NE(text.out.find("The program ended (exit code 0x00000000)"), std::string::npos)
+        << text.out.substr(0, 300);
 }
 
 TEST(SymbolsSteps, RunEndsAProgramWhoseThreadsReachLinesSideBySide) {
@@ -155,7 +172,8 @@ TEST(SymbolsSteps, RunEndsAProgramWhoseThreadsReachLinesSideBySide) {
     ToolResult r = RunTool("--run --timeout 30 threads.exe");
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exit_code, 0u) << r.err;
-    EXPECT_NE(r.out.find("The program ended (exit code 0x00000000)"), std::string::npos) << r.out.substr(0, 300);
+    EXPECT_NE(r.out.find("The program ended (exit code 0x00000000)"), std::string::npos)
+        << r.out.substr(0, 300);
 }
 
 TEST(SymbolsSteps, TheTimeLimitKillsAProgramThatKeepsTheToolWaiting) {
