@@ -2,8 +2,10 @@
 // the fuzz input, with a code section for the lines to land in.
 // Input: byte 0 flags (bit 0: a DLL), bytes 1-2 the length of .stab (little-endian), then .stab,
 // then .stabstr.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto image = ImageMemory::from_bytes(sextant::testing::build_pe(0x400000, sections));
     if (!image) return 0;
-    TABLES_RESET();
+    TABLES_RESET_LOADED();
     DBGMEM_SET(image.get());
     DEBUG_EXTRACT(image->base(), "fuzz.exe", dllflag);
     DBGMEM_SET(nullptr);
@@ -75,9 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             line_at[off] = true;
         }
     }
-    for (size_t off = 0; off < code.size(); ++off) {
-        const uint8_t now = *image->at(TEXT + static_cast<uint32_t>(off));
-        if (now != code[off] && !(now == 0xCC && line_at[off])) __builtin_trap();
+    // Most blocks are untouched: only the bytes of a block that differs are looked at one by one.
+    const uint8_t* now = image->at(TEXT);
+    constexpr size_t BLOCK = 64;
+    for (size_t b = 0; b < code.size(); b += BLOCK) {
+        const size_t n = std::min(BLOCK, code.size() - b);
+        if (std::memcmp(now + b, &code[b], n) == 0) continue;
+        for (size_t off = b; off < b + n; ++off)
+            if (now[off] != code[off] && !(now[off] == 0xCC && line_at[off])) __builtin_trap();
     }
     return 0;
 }

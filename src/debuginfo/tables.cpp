@@ -19,8 +19,8 @@ std::vector<TEXCLD> EXCLDLINES(EXCLDMAX + 1);
 std::vector<std::string> SOURCE(SRCMAX + 1);
 std::vector<int32_t> SRCCOMP(SRCMAX + 1);
 
-int32_t PROCNB = 0, LINENB = 0, VRBGBL = 0, VRBLOC = VGBLMAX, UDTMAX = 0, CUDTNB = 0, ARRNB = 0,
-        DLLNB = 0, EXCLDNB = 0, SOURCENB = -1;
+int32_t PROCNB = 0, LINENB = 0, VRBGBL = 0, VRBLOC = VGBLMAX, UDTMAX = 0, CUDTNB = 0, ARRNB = 0, DLLNB = 0,
+        EXCLDNB = 0, SOURCENB = -1;
 
 int32_t LINENBPREV = 0, VRBGBLPREV = 0;
 int32_t UDTBEG = TYPE_FIRSTUSER, CUDTBEG = 1, LOCBEG = VLOCFIRST, VRBBEG = 1, PRCBEG = 1;
@@ -39,8 +39,8 @@ struct Predefined {
 };
 
 constexpr Predefined PREDEFINED[] = {
-    {"Unknown", 0}, {"Integer", 4}, {"Byte", 1},     {"Ubyte", 1},    {"Zstring", 4},   {"Short", 2},
-    {"Ushort", 2},  {"Void", 4},    {"Uinteger", 4}, {"Longint", 8},  {"Ulongint", 8},  {"Single", 4},
+    {"Unknown", 0}, {"Integer", 4}, {"Byte", 1},     {"Ubyte", 1},     {"Zstring", 4},  {"Short", 2},
+    {"Ushort", 2},  {"Void", 4},    {"Uinteger", 4}, {"Longint", 8},   {"Ulongint", 8}, {"Single", 4},
     {"Double", 8},  {"String", 12}, {"Fstring", 4},  {"fb_Object", 4}, {"Boolean", 1},
 };
 
@@ -57,8 +57,10 @@ void TABLES_PREDEFINED() {
     UDT[TYPE_VOID].INDEX = TYPE_VOID;
 }
 
-void TABLES_RESET() {
-    TYPE_STRINGS_RESET();  // first: it clears the types used, up to the old UDTMAX
+namespace {
+
+// What both resets do once the user types are cleared.
+void reset_counters_and_lookups() {
     PROCNB = 0;
     LINENB = 0;
     VRBGBL = 0;
@@ -79,10 +81,23 @@ void TABLES_RESET() {
     LOCBEG = VLOCFIRST;
     VRBBEG = 1;
     PRCBEG = 1;
-    for (int i = TYPE_FIRSTUSER; i <= TYPEMAX; ++i) UDT[i].TYP = 0;
-    TRANS_INIT();
     CHECK_SOURCE_RESET();
     COMPINFO.clear();
+}
+
+}  // namespace
+
+void TABLES_RESET() {
+    TYPE_STRINGS_RESET();  // first: it clears the types used, up to the old UDTMAX
+    reset_counters_and_lookups();
+    for (int i = TYPE_FIRSTUSER; i <= TYPEMAX; ++i) UDT[i].TYP = 0;
+    TRANS_INIT();
+}
+
+void TABLES_RESET_LOADED() {
+    TYPE_STRINGS_RESET_FILLED();
+    reset_counters_and_lookups();
+    TRANS_INIT_LEARNT();
 }
 
 TVRB& VRB_CURRENT() { return VRB[*VRBPTR]; }
