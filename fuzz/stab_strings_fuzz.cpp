@@ -181,12 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace sextant;
     static const bool ready = [] {
         TABLES_PREDEFINED();
+        TABLES_RESET();
         UI_SET_MESSAGE_SINK(&messages);
         VIEW_SET_SINK(&view);
         return true;
     }();
     (void)ready;
-    TABLES_RESET_LOADED();
     GENGCC = 0;
     VRBPTR = &VRBGBL;
     const std::string input(reinterpret_cast<const char*>(data), size);
@@ -206,5 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!documented_limit(messages.last)) std::abort();
     }
     check_tables();
+    // Reset at the end: what the input allocated in the indexes is freed within its own run, so
+    // that the leak check does not run it twice.
+    TABLES_RESET_LOADED();
     return 0;
 }

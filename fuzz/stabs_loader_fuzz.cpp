@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = false;
     if (!started) {
         TABLES_PREDEFINED();
+        TABLES_RESET();
         UI_SET_MESSAGE_SINK(&quiet);
         started = true;
     }
@@ -57,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto image = ImageMemory::from_bytes(sextant::testing::build_pe(0x400000, sections));
     if (!image) return 0;
-    TABLES_RESET_LOADED();
     DBGMEM_SET(image.get());
     DEBUG_EXTRACT(image->base(), "fuzz.exe", dllflag);
     DBGMEM_SET(nullptr);
@@ -86,5 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t off = b; off < b + n; ++off)
             if (now[off] != code[off] && !(now[off] == 0xCC && line_at[off])) __builtin_trap();
     }
+    // Reset at the end: what the loading allocated in the indexes is freed within its own run, so
+    // that the leak check does not run it twice.
+    TABLES_RESET_LOADED();
     return 0;
 }
