@@ -209,5 +209,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Reset at the end: what the input allocated in the indexes is freed within its own run, so
     // that the leak check does not run it twice.
     TABLES_RESET_LOADED();
+    PROC[0].VR = 0;  // no loader writes it, only the jump of the locals: no later input may see it
     return 0;
 }

@@ -19,8 +19,8 @@ std::vector<TEXCLD> EXCLDLINES(EXCLDMAX + 1);
 std::vector<std::string> SOURCE(SRCMAX + 1);
 std::vector<int32_t> SRCCOMP(SRCMAX + 1);
 
-int32_t PROCNB = 0, LINENB = 0, VRBGBL = 0, VRBLOC = VGBLMAX, UDTMAX = 0, CUDTNB = 0, ARRNB = 0, DLLNB = 0,
-        EXCLDNB = 0, SOURCENB = -1;
+int32_t PROCNB = 0, LINENB = 0, VRBGBL = 0, VRBLOC = VGBLMAX, UDTMAX = 0, CUDTNB = 0, ARRNB = 0,
+        DLLNB = 0, EXCLDNB = 0, SOURCENB = -1;
 
 int32_t LINENBPREV = 0, VRBGBLPREV = 0;
 int32_t UDTBEG = TYPE_FIRSTUSER, CUDTBEG = 1, LOCBEG = VLOCFIRST, VRBBEG = 1, PRCBEG = 1;
@@ -39,8 +39,8 @@ struct Predefined {
 };
 
 constexpr Predefined PREDEFINED[] = {
-    {"Unknown", 0}, {"Integer", 4}, {"Byte", 1},     {"Ubyte", 1},     {"Zstring", 4},  {"Short", 2},
-    {"Ushort", 2},  {"Void", 4},    {"Uinteger", 4}, {"Longint", 8},   {"Ulongint", 8}, {"Single", 4},
+    {"Unknown", 0}, {"Integer", 4}, {"Byte", 1},     {"Ubyte", 1},    {"Zstring", 4},   {"Short", 2},
+    {"Ushort", 2},  {"Void", 4},    {"Uinteger", 4}, {"Longint", 8},  {"Ulongint", 8},  {"Single", 4},
     {"Double", 8},  {"String", 12}, {"Fstring", 4},  {"fb_Object", 4}, {"Boolean", 1},
 };
 
