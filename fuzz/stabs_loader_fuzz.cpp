@@ -13,6 +13,7 @@
 #include "debuginfo/tables.h"
 #include "engine/image_memory.h"
 #include "host/synthetic_pe.h"
+#include "inspect/running_vars.h"
 #include "ui/messages.h"
 
 namespace {
@@ -87,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (now[off] != code[off] && !(now[off] == 0xCC && line_at[off])) __builtin_trap();
     }
     // Reset at the end: what the loading allocated in the indexes is freed within its own run, so
-    // that the leak check does not run it twice.
+    // that the leak check does not run it twice. The globals' running records go too, as before
+    // each debuggee: kept, they filled their table after a few hundred thousand inputs.
     TABLES_RESET_LOADED();
+    VAR_RESET();
     return 0;
 }
