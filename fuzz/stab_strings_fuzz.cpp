@@ -44,22 +44,33 @@ bool documented_limit(const std::string& text) {
            text.find("Max array reached limit=1500") != std::string::npos;
 }
 
-void check(bool ok) {
+// The checks and the counter jumps give the fuzzer nothing to learn: left out of the coverage
+// instrumentation, their loops over whole tables cost a plain loop.
+#define NO_COVERAGE __attribute__((no_sanitize("coverage")))
+
+NO_COVERAGE void check(bool ok) {
     if (!ok) std::abort();
 }
 
-void check_tables() {
+NO_COVERAGE bool link_ok(int32_t arr) { return arr == ARR_DYNAMIC || (arr >= 0 && arr <= ARRNB); }
+
+NO_COVERAGE void var_ok(const TVRB& v) {
+    check(v.TYP >= 0 && v.TYP <= TYPESTORABLE && link_ok(v.ARR) && v.PT >= 0 && v.PT <= 255);
+}
+
+NO_COVERAGE void check_tables() {
     check(VRBGBL >= 0 && VRBGBL <= VGBLMAX && VRBLOC >= VGBLMAX && VRBLOC <= VRBMAX);
     check(CUDTNB >= 0 && CUDTNB <= CUDTMAX && ARRNB >= 0 && ARRNB <= ARRMAX);
     check(UDTMAX >= 0 && UDTMAX <= TYPESTORABLE);
-    auto link_ok = [](int32_t arr) { return arr == ARR_DYNAMIC || (arr >= 0 && arr <= ARRNB); };
-    auto var_ok = [&](const TVRB& v) {
-        check(v.TYP >= 0 && v.TYP <= TYPESTORABLE && link_ok(v.ARR) && v.PT >= 0 && v.PT <= 255);
-    };
-    for (int i = 1; i <= VRBGBL; ++i) var_ok(VRB[i]);
-    for (int i = VLOCFIRST; i <= VRBLOC; ++i) var_ok(VRB[i]);
+    // Plain pointers: a library call per entry (operator[] is not inlined here) would cost more
+    // than the check.
+    const TVRB* vars = VRB.data();
+    const TUDT* types = UDT.data();
+    const TCUDT* fields = CUDT.data();
+    for (int i = 1; i <= VRBGBL; ++i) var_ok(vars[i]);
+    for (int i = VLOCFIRST; i <= VRBLOC; ++i) var_ok(vars[i]);
     for (int t = TYPE_FIRSTUSER; t <= UDTMAX; ++t) {
-        const TUDT& u = UDT[t];
+        const TUDT& u = types[t];
         if (u.NM.empty() || u.LB > u.UB) continue;
         check(u.LB >= 1 && u.UB <= CUDTNB);
         if (u.EN != 0) {
@@ -67,25 +78,39 @@ void check_tables() {
             continue;
         }
         for (int c = u.LB; c <= u.UB; ++c) {
-            const TCUDT& m = CUDT[c];
+            const TCUDT& m = fields[c];
             check(((m.TYP >= 0 && m.TYP <= TYPESTORABLE) || m.TYP == TYPE_BITFIELD) && link_ok(m.ARR));
             if (m.TYP == TYPE_BITFIELD) check(m.OFB < 8 && m.LG >= 1 && m.LG <= 64);
         }
     }
-    for (int a = 1; a <= ARRNB; ++a) check(ARR[a].DM <= 6);
-    check(UDT[TYPE_INTEGER].NM == "Integer" && UDT[TYPE_BOOLEAN].NM == "Boolean" &&
-          UDT[TYPE_UNKNOWN].NM == "Unknown");
+    for (int a = 1; a <= ARRNB; ++a) check(ARR.data()[a].DM <= 6);
+    check(types[TYPE_INTEGER].NM == "Integer" && types[TYPE_BOOLEAN].NM == "Boolean" &&
+          types[TYPE_UNKNOWN].NM == "Unknown");
+}
+
+// Most entries jumped over were never filled: reading them costs less than writing them.
+NO_COVERAGE void empty_variables(int32_t first, int32_t last) {
+    TVRB* vars = VRB.data();
+    for (int32_t i = first; i <= last; ++i) {
+        TVRB& v = vars[i];
+        if (!v.NM.empty() || v.TYP != 0 || v.ADR != 0 || v.MEM != 0 || v.ARR != 0 || v.PT != 0) v = TVRB{};
+    }
 }
 
 // A counter brought close to its capacity (never lowered), to reach the limit paths with short inputs.
 void near_limit(char which) {
     switch (which) {
         case 'l':  // the entries jumped over are emptied, as a loading would have filled them
-            for (int i = VRBLOC + 1; i <= VRBMAX - 2; ++i) VRB[i] = TVRB{};
-            VRBLOC = std::max(VRBLOC, VRBMAX - 2);
+            if (VRBLOC >= VRBMAX - 2) break;
+            empty_variables(VRBLOC + 1, VRBMAX - 2);
+            VRBLOC = VRBMAX - 2;
+            // A loading gets this far through many procedures: the entries jumped over are theirs,
+            // and the current procedure's locals start after them.
+            PROC[PROCNB].VR = uint32_t(VRBLOC + 1);
+            if (PROCNB + 1 <= PROCMAX) PROC[PROCNB + 1].VR = uint32_t(VRBLOC + 1);
             break;
         case 'g':
-            for (int i = VRBGBL + 1; i <= VGBLMAX - 1; ++i) VRB[i] = TVRB{};
+            empty_variables(VRBGBL + 1, VGBLMAX - 1);
             VRBGBL = std::max(VRBGBL, VGBLMAX - 1);
             break;
         case 'a':
@@ -156,12 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace sextant;
     static const bool ready = [] {
         TABLES_PREDEFINED();
+        TABLES_RESET();
         UI_SET_MESSAGE_SINK(&messages);
         VIEW_SET_SINK(&view);
         return true;
     }();
     (void)ready;
-    TABLES_RESET();
     GENGCC = 0;
     VRBPTR = &VRBGBL;
     const std::string input(reinterpret_cast<const char*>(data), size);
@@ -181,5 +206,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!documented_limit(messages.last)) std::abort();
     }
     check_tables();
+    // Reset at the end: what the input allocated in the indexes is freed within its own run, so
+    // that the leak check does not run it twice.
+    TABLES_RESET_LOADED();
+    PROC[0].VR = 0;  // no loader writes it, only the jump of the locals: no later input may see it
     return 0;
 }

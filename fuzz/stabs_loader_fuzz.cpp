@@ -2,8 +2,10 @@
 // the fuzz input, with a code section for the lines to land in.
 // Input: byte 0 flags (bit 0: a DLL), bytes 1-2 the length of .stab (little-endian), then .stab,
 // then .stabstr.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "debuginfo/tables.h"
 #include "engine/image_memory.h"
 #include "host/synthetic_pe.h"
+#include "inspect/running_vars.h"
 #include "ui/messages.h"
 
 namespace {
@@ -39,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = false;
     if (!started) {
         TABLES_PREDEFINED();
+        TABLES_RESET();
         UI_SET_MESSAGE_SINK(&quiet);
         started = true;
     }
@@ -55,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto image = ImageMemory::from_bytes(sextant::testing::build_pe(0x400000, sections));
     if (!image) return 0;
-    TABLES_RESET();
     DBGMEM_SET(image.get());
     DEBUG_EXTRACT(image->base(), "fuzz.exe", dllflag);
     DBGMEM_SET(nullptr);
@@ -75,9 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             line_at[off] = true;
         }
     }
-    for (size_t off = 0; off < code.size(); ++off) {
-        const uint8_t now = *image->at(TEXT + static_cast<uint32_t>(off));
-        if (now != code[off] && !(now == 0xCC && line_at[off])) __builtin_trap();
+    // Most blocks are untouched: only the bytes of a block that differs are looked at one by one.
+    const uint8_t* now = image->at(TEXT);
+    constexpr size_t BLOCK = 64;
+    for (size_t b = 0; b < code.size(); b += BLOCK) {
+        const size_t n = std::min(BLOCK, code.size() - b);
+        if (std::memcmp(now + b, &code[b], n) == 0) continue;
+        for (size_t off = b; off < b + n; ++off)
+            if (now[off] != code[off] && !(now[off] == 0xCC && line_at[off])) __builtin_trap();
     }
+    // Reset at the end: what the loading allocated in the indexes is freed within its own run, so
+    // that the leak check does not run it twice. The globals' running records go too, as before
+    // each debuggee: kept, they filled their table after a few hundred thousand inputs.
+    TABLES_RESET_LOADED();
+    VAR_RESET();
     return 0;
 }

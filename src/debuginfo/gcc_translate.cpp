@@ -17,8 +17,13 @@ std::vector<std::string> TRANS(TRANSMAX + 1);
 int FLAGARRAY = 0, FLAGSTRING = 0, FLAGVOID = 0;
 std::string STRINGARRAY;
 
-void TRANS_INIT() {
-    TRANS.assign(TRANS.size(), std::string());
+namespace {
+
+// Slots TRANSLATE_GCC filled since the last reset, each once: the reset after a small loading
+// clears these instead of the whole table.
+std::vector<int32_t> learnt;
+
+void preset() {
     struct Preset {
         int gcc;
         const char* text;
@@ -32,6 +37,28 @@ void TRANS_INIT() {
     // What was recognised belongs to the table just cleared: learn it again from the new debuggee.
     FLAGARRAY = FLAGSTRING = FLAGVOID = 0;
     STRINGARRAY.clear();
+}
+
+// Every write to TRANS goes through here. A slot already holding text is a preset one (put back
+// by every reset) or one already listed.
+std::string& learn(int32_t n) {
+    std::string& slot = TRANS[size_t(n)];
+    if (slot.empty()) learnt.push_back(n);
+    return slot;
+}
+
+}  // namespace
+
+void TRANS_INIT() {
+    TRANS.assign(TRANS.size(), std::string());
+    learnt.clear();
+    preset();
+}
+
+void TRANS_INIT_LEARNT() {
+    for (const int32_t n : learnt) TRANS[size_t(n)] = std::string();
+    learnt.clear();
+    preset();
 }
 
 namespace {
@@ -134,7 +161,7 @@ void translate_record(std::string& STRG, size_t p, const std::string& ref, int32
     }
     if (starts(STRG, "$") && !starts(STRG, "$fb_Object")) strip_length_prefix(STRG);
     if (!starts(STRG, "TMP$")) {
-        TRANS[size_t(index)] = number;
+        learn(index) = number;
         return;
     }
     // The descriptor record of a dynamic array: a variable of this type reads as the array, typed
@@ -143,7 +170,7 @@ void translate_record(std::string& STRG, size_t p, const std::string& ref, int32
     const size_t data = STRG.find("DATA:");
     const size_t star = data == std::string::npos ? data : STRG.find('*', data);
     if (star != std::string::npos) element = STRG.substr(star + 1, STRG.find(',', star) - star - 1);
-    TRANS[size_t(index)] = "=;;" + element;
+    learn(index) = "=;;" + element;
 }
 
 }  // namespace
@@ -160,11 +187,11 @@ void TRANSLATE_GCC(std::string& STRG) {
     const int32_t index = val(ref, comma + 1);
     if (!in_trans(index)) return;  // no translation can be kept for it: the text stays as it is
     if (FLAGVOID == 0 && starts(STRG, "void:t")) {
-        TRANS[size_t(index)] = "7";
+        learn(index) = "7";
         replace_all(STRG, ref, std::to_string(index));
         FLAGVOID = 1;
     } else if (FLAGSTRING == 0 && (starts(STRG, "FBSTRING:t") || starts(STRG, "_string:T"))) {
-        TRANS[size_t(index)] = "13";
+        learn(index) = "13";
         FLAGSTRING = 1;
     } else if (p > 0 && STRG[p - 1] == 'T') {
         translate_record(STRG, p, ref, index);
@@ -188,8 +215,9 @@ void TRANSLATE_PART(std::string& STRG, int MASTERINDEX) {
         const int32_t index =
             comma == std::string::npos || comma > d ? 0 : val(copy, comma + 1, d - comma - 1);
         if (in_trans(index)) {
-            TRANS[size_t(index)] = std::to_string(index) + "=" + translate_references(copy.substr(d + 2));
-            cap(TRANS[size_t(index)]);
+            std::string& slot = learn(index);
+            slot = std::to_string(index) + "=" + translate_references(copy.substr(d + 2));
+            cap(slot);
         }
         pos = copy.find('(', d + 2);
         if (pos == std::string::npos) break;

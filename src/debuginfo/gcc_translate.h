@@ -14,6 +14,9 @@ extern std::string STRINGARRAY;
 
 // Presets TRANS with the gcc basic types; part of the reset for a new debuggee.
 void TRANS_INIT();
+// The same state as TRANS_INIT when TRANS was written only by the translation since the last
+// reset, at the cost of the slots it filled.
+void TRANS_INIT_LEARNT();
 
 }  // namespace sextant
 

@@ -57,8 +57,10 @@ void TABLES_PREDEFINED() {
     UDT[TYPE_VOID].INDEX = TYPE_VOID;
 }
 
-void TABLES_RESET() {
-    TYPE_STRINGS_RESET();  // first: it clears the types used, up to the old UDTMAX
+namespace {
+
+// What both resets do once the user types are cleared.
+void reset_counters_and_lookups() {
     PROCNB = 0;
     LINENB = 0;
     VRBGBL = 0;
@@ -79,10 +81,23 @@ void TABLES_RESET() {
     LOCBEG = VLOCFIRST;
     VRBBEG = 1;
     PRCBEG = 1;
-    for (int i = TYPE_FIRSTUSER; i <= TYPEMAX; ++i) UDT[i].TYP = 0;
-    TRANS_INIT();
     CHECK_SOURCE_RESET();
     COMPINFO.clear();
+}
+
+}  // namespace
+
+void TABLES_RESET() {
+    TYPE_STRINGS_RESET();  // first: it clears the types used, up to the old UDTMAX
+    reset_counters_and_lookups();
+    for (int i = TYPE_FIRSTUSER; i <= TYPEMAX; ++i) UDT[i].TYP = 0;
+    TRANS_INIT();
+}
+
+void TABLES_RESET_LOADED() {
+    TYPE_STRINGS_RESET_FILLED();
+    reset_counters_and_lookups();
+    TRANS_INIT_LEARNT();
 }
 
 TVRB& VRB_CURRENT() { return VRB[*VRBPTR]; }

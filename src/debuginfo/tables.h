@@ -175,6 +175,9 @@ extern int8_t FLAGMAIN;
 void TABLES_PREDEFINED();
 // Resets every counter for a new debuggee (the predefined types stay).
 void TABLES_RESET();
+// The same state as TABLES_RESET when only the loaders wrote the tables since the last reset, at
+// the cost of what they wrote: for callers that reset after every small loading.
+void TABLES_RESET_LOADED();
 
 // The variable being filled: VRB(*VRBPTR).
 TVRB& VRB_CURRENT();

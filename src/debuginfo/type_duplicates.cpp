@@ -67,7 +67,8 @@ private:
     void extend(int32_t last) {
         Key k{};
         for (; upto_ <= last; ++upto_) {
-            if (key_of_(VRB[upto_], k)) map_.emplace(k, upto_);
+            // The first entry of a key stays; a repeated key allocates nothing.
+            if (key_of_(VRB[upto_], k)) map_.try_emplace(k, upto_);
         }
     }
     // 0 = none, -1 = the index is stale.

@@ -9,6 +9,9 @@ namespace sextant {
 
 // UDT index of the current module's user type number c (c >= 17), before any range check.
 int64_t MODULE_TYPE_SLOT(int32_t c);
+// Every reader that fills a user type's UDT slot says so first, for the reset that clears only
+// the slots filled.
+void TYPE_SLOT_FILLED(int32_t slot);
 
 // A variable or component typed by the compiler's array descriptor record ("FBARRAY...") becomes
 // the array: typ, pt from the descriptor's first component DATA, one pointer level less; arr = -1.

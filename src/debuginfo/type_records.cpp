@@ -33,6 +33,7 @@ int32_t store_slot(int32_t number, const std::string& caption) {
     }
     UDTIDX = int32_t(slot);
     UDTMAX = std::max(UDTMAX, UDTIDX);
+    TYPE_SLOT_FILLED(UDTIDX);
     return UDTIDX;
 }
 

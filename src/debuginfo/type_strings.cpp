@@ -31,6 +31,10 @@ bool offset_pending = true;
 // when UDTMAX was lowered meanwhile.
 int32_t types_used = TYPEMAX;
 
+// The UDT slots the readers filled since the last reset, in the order filled (a slot filled again
+// is listed again).
+std::vector<int32_t> slots_filled;
+
 // True until the first symbol of a module: the object base type number then belongs to no module
 // (another loader may have used UDT(15).INDEX meanwhile).
 bool module_fresh = true;
@@ -216,17 +220,33 @@ void TYPE_MODULE_END() {
     DEFAULTTYPE = 0;
 }
 
-void TYPE_STRINGS_RESET() {
-    // Type numbers the stabs skip (pointer types are not stored) leave gaps below UDTMAX: they must
-    // not show the previous debuggee's types. Every loader stores at UDTMAX + 1 at most.
-    const int last = std::clamp(std::max(UDTMAX, types_used) + 1, TYPE_LASTPREDEF, TYPEMAX);
-    for (int i = TYPE_FIRSTUSER; i <= last; ++i) UDT[size_t(i)] = TUDT{};
+void TYPE_SLOT_FILLED(int32_t slot) { slots_filled.push_back(slot); }
+
+namespace {
+
+void start_afresh() {
+    slots_filled.clear();
     types_used = 0;
     offset_pending = true;
     module_fresh = true;
     UDT[TYPE_OBJECT].INDEX = 0;
     DEFAULTTYPE = 0;
     TYPE_INDEXES_CLEAR();
+}
+
+}  // namespace
+
+void TYPE_STRINGS_RESET() {
+    // Type numbers the stabs skip (pointer types are not stored) leave gaps below UDTMAX: they must
+    // not show the previous debuggee's types. Every loader stores at UDTMAX + 1 at most.
+    const int last = std::clamp(std::max(UDTMAX, types_used) + 1, TYPE_LASTPREDEF, TYPEMAX);
+    for (int i = TYPE_FIRSTUSER; i <= last; ++i) UDT[size_t(i)] = TUDT{};
+    start_afresh();
+}
+
+void TYPE_STRINGS_RESET_FILLED() {
+    for (const int32_t slot : slots_filled) UDT[size_t(slot)] = TUDT{};
+    start_afresh();
 }
 
 void CUTUP_1(std::string& GV, uint32_t AD, int32_t DLLDELTA) {

@@ -31,6 +31,9 @@ void TYPE_MODULE_END();
 // Part of the reset for a new debuggee (called by TABLES_RESET): the module offset, the basic-type
 // block flag, the object base type number and the duplicate indexes start afresh.
 void TYPE_STRINGS_RESET();
+// The same, when only the readers wrote UDT since the last reset: of the user types, only the slots
+// they filled are cleared (for TABLES_RESET_LOADED).
+void TYPE_STRINGS_RESET_FILLED();
 
 // Forgets the indexes behind COMMON_EXIST and the static-repeat test; they are rebuilt on the next
 // lookup. Needed after global addresses were changed in place (a DLL loaded again at another base).
