@@ -17,6 +17,7 @@
 #include "ui/menus_win32.h"
 #include "ui/messages.h"
 #include "ui/settings_file_win32.h"
+#include "ui/small_dialogs_win32.h"
 #include "ui/ui_fonts_win32.h"
 #include "ui/ui_tooltips_win32.h"
 #include "ui/view.h"
@@ -38,6 +39,7 @@ void OnDestroy(HWND window) {
     if (UI_HTOOLTIP) DestroyWindow(UI_HTOOLTIP);
     UI_HTOOLTIP = nullptr;
     MENU_DESTROY();
+    BX_CLOSING();
     for (auto& bitmap : BMB) bitmap.reset();
     FONTHDL.reset();
     FONTBOLD.reset();
