@@ -1,6 +1,7 @@
 // Entry of sextant-bench.exe: runs every registered benchmark, or those named as arguments.
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
