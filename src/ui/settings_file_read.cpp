@@ -116,7 +116,10 @@ private:
 
     void Refuse(const std::string& why) {
         // A refused executable still opens its block, whose lines then belong to no slot.
-        if (line_.substr(0, KEYLEN) == "[EXE]=") block_ = -1, blocks_opened_ = true;
+        if (line_.substr(0, KEYLEN) == "[EXE]=") {
+            block_ = -1;
+            blocks_opened_ = true;
+        }
         problems_.push_back("line " + std::to_string(number_) + " : " + Shown(line_) + "  (" + why + ")");
     }
 
@@ -197,7 +200,10 @@ private:
         return std::nullopt;
     }
     void Tooltips(const std::string& v) {
-        if (auto flag = YesNo(v)) FLAGTOOLTIP = *flag, apply_.tooltip = true;
+        if (auto flag = YesNo(v)) {
+            FLAGTOOLTIP = *flag;
+            apply_.tooltip = true;
+        }
     }
     void Hover(const std::string& v) {
         if (auto flag = YesNo(v)) FLAGHOVER = *flag;
@@ -230,7 +236,10 @@ private:
         return n ? std::optional<uint32_t>(static_cast<uint32_t>(*n)) : std::nullopt;
     }
     void Background(const std::string& v) {
-        if (auto c = Colour(v)) CLRRICHEDIT = *c, apply_.background = true;
+        if (auto c = Colour(v)) {
+            CLRRICHEDIT = *c;
+            apply_.background = true;
+        }
     }
     void Keyword(const std::string& v) {
         if (auto c = Colour(v)) CLRKEYWORD = *c;
