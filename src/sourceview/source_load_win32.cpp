@@ -131,6 +131,19 @@ void LOAD_SOURCES(int32_t N) {
     MAIN_LINE_FIX();
 }
 
+int64_t SOURCE_RELOAD(int32_t index, const std::string& path) {
+    if (index < 0 || index >= RICHEDIT_COUNT) return -1;
+    int64_t size = 0;
+    std::string bytes = ReadSource(path, size);
+    if (size < 0) return size;
+    if (size > SOURCEMAXSIZE) bytes.clear();
+    const SRCENCODING encoding = SOURCE_ENCODING(bytes);
+    encodings[static_cast<size_t>(index)] = encoding;
+    PANE_SETTEXT(index, PANETEXT_MAKE(PaneUnits(bytes, encoding)), "", size + TEXTLIMITMARGIN);
+    if (HGLTFLAG != 0) HGLT_LINES(index, index);
+    return size;
+}
+
 void COMPINFO_SH() {
     const TCOMPINFOBOX box = COMPINFO_BOX(COMPINFO);
     UI_MESSAGE(box.caption, box.text);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace sextant {
 
@@ -16,5 +17,8 @@ void COMPINFO_SH();
 // goes to a new file beside it that then replaces the source, so a failed write leaves the source as
 // it was. False (after a message) when the file could not be written.
 bool SAVE_SOURCE();
+// Reads the file of pane `index` into it again, as loading does, highlighted when that is on; returns
+// the file's size, -1 when it cannot be opened. A file over SOURCEMAXSIZE bytes leaves the pane empty.
+int64_t SOURCE_RELOAD(int32_t index, const std::string& path);
 
 }  // namespace sextant

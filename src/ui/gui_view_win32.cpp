@@ -15,6 +15,7 @@
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
+#include "ui/small_dialogs_win32.h"
 #include "ui/toolbar_state_win32.h"
 #include "ui/ui_tooltips_win32.h"
 
@@ -55,6 +56,15 @@ void GUI_VIEW_INIT() {
     SOURCEVIEW_INIT();
     SOURCEVIEW_HOOKS.menu_text = [](int32_t id, const std::string& text) { MENU_UPDATE(id, text); };
     SOURCEVIEW_HOOKS.menu_enable = [](int32_t id, bool enabled) { MENU_ITEM_ENABLE(MENUTOOLS, id, enabled); };
+    SOURCEVIEW_HOOKS.input_box = [](const std::string& title, const std::string& value, int32_t) {
+        return INPUT_ASK(title, value, 0);
+    };
+}
+
+void GuiView::boxes_close() { ON_WINDOW_THREAD(BX_CLOSING); }
+
+void GuiView::show_compile_log(const std::string& title, const std::string& log) {
+    ON_WINDOW_THREAD([&] { HELP_COMPILE_LOG(title, log); });
 }
 
 void GuiView::status_text(int part, const std::string& text) {

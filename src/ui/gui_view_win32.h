@@ -38,6 +38,8 @@ public:
     void bookmarks_reset() override;
     void menus_reset() override;
     std::string pick_file(const std::string& title, const std::string& filter) override;
+    void boxes_close() override;
+    void show_compile_log(const std::string& title, const std::string& log) override;
 
     void mini_leave_post() override;
 

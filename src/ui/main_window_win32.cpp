@@ -13,6 +13,7 @@
 #include "ui/gui_view_win32.h"
 #include "ui/main_wndproc_win32.h"
 #include "ui/messages.h"
+#include "ui/settings_file_win32.h"
 #include "ui/toolbar_state_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_fonts_win32.h"
@@ -129,6 +130,7 @@ void UI_WIN() {
     UI_STATE_INIT();
     DSP_SIZE();
     DSP_SIZECALC();
+    INI_READ();
     UI_SHOW(WINDMAIN);
 }
 

@@ -16,6 +16,8 @@
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
 #include "ui/messages.h"
+#include "ui/settings_file_win32.h"
+#include "ui/small_dialogs_win32.h"
 #include "ui/ui_fonts_win32.h"
 #include "ui/ui_tooltips_win32.h"
 #include "ui/view.h"
@@ -33,9 +35,11 @@ void OnDestroy(HWND window) {
         VIEW().watch_sav();
         VIEW().brk_sav();
     }
+    INI_WRITE();
     if (UI_HTOOLTIP) DestroyWindow(UI_HTOOLTIP);
     UI_HTOOLTIP = nullptr;
     MENU_DESTROY();
+    BX_CLOSING();
     for (auto& bitmap : BMB) bitmap.reset();
     FONTHDL.reset();
     FONTBOLD.reset();

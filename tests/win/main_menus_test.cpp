@@ -261,9 +261,12 @@ TEST_F(MainMenus, MenuItemsFollowTheDebuggerState) {
         EXPECT_EQ(Grayed(MENUPROC, 550, MF_BYCOMMAND), !procs);
         // Manage Breakpoints stays gray until a breakpoint exists.
         EXPECT_TRUE(Grayed(MENUEDIT, 502, MF_BYCOMMAND));
-        // The headers: "Array tracking" and "ASM data" hold no command with an operation yet.
+        // The headers: "Array tracking" holds no command with an operation yet; "ASM data" holds the
+        // registers of the current thread.
         EXPECT_TRUE(Grayed(MENUVAR, MENUPOS_ARRAYTRACKING, MF_BYPOSITION));
-        EXPECT_TRUE(Grayed(MENUEDIT, MENUPOS_ASMDATA, MF_BYPOSITION));
+        EXPECT_EQ(Grayed(MENUEDIT, MENUPOS_ASMDATA, MF_BYPOSITION), !running);
+        EXPECT_EQ(Grayed(MENUEDIT2, 519, MF_BYCOMMAND), !running);
+        EXPECT_TRUE(Grayed(MENUEDIT2, 517, MF_BYCOMMAND));  // the disassembly is not there yet
         // Items no rule names keep their state: "Hide log file" gray since start-up.
         EXPECT_TRUE(Grayed(MENUTOOLS, 597, MF_BYCOMMAND));
         EXPECT_FALSE(Grayed(MENUTOOLS, 599, MF_BYCOMMAND));

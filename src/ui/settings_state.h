@@ -1,0 +1,19 @@
+// User settings that no other subsystem holds yet: the editor path, tooltips and hovering, the
+// just-in-time command found before Sextant registered itself, log output and tracing. Written on the
+// window thread (settings file, settings dialog); the log and trace flags are also read by the debug
+// thread, which only reads them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sextant {
+
+extern std::string IDEEXE;   // editor started by "Launch IDE"
+extern int32_t FLAGTOOLTIP;  // -1 tooltips active, 0 not
+extern int32_t FLAGHOVER;    // -1 show/expand windows open by hovering, 0 not
+extern std::string JITPREV;  // previous just-in-time debugger command, lower case; "" when none
+extern uint8_t FLAGLOG;      // log output: bit 0 screen, bit 1 file
+extern uint8_t FLAGTRACE;    // bit 0 procedures traced, bit 1 lines traced
+
+}  // namespace sextant
