@@ -72,17 +72,17 @@ protected:
 TEST_F(SettingsOnDisk, KeysReadAreAppliedToTheWindows) {
     const std::string editor = FIXTURE_PATH("demo.exe");
     Write(INI_PATH(), "[IDE]=" + editor +
-                          "\r\n[FTN]=Times New Roman\r\n[FTS]=14\r\n[CRE]=15790320\r\n"
+                          "\r\n[FTN]=DejaVu Sans\r\n[FTS]=14\r\n[CRE]=15790320\r\n"
                           "[DPO]=7\r\n[WND]=30,40,100,100\r\n");
     INI_READ();
 
     const LOGFONTA normal = FontOf(FONTHDL.get()), bold = FontOf(FONTBOLD.get());
-    EXPECT_STREQ(normal.lfFaceName, "Times New Roman");
+    EXPECT_STREQ(normal.lfFaceName, "DejaVu Sans");  // installed in every prefix: used as it is
     EXPECT_FALSE(normal.lfItalic);
     EXPECT_EQ(bold.lfWeight, 600);
     EXPECT_EQ(FontOf(reinterpret_cast<HFONT>(SendMessageA(TVIEWVAR, WM_GETFONT, 0, 0))).lfHeight,
               normal.lfHeight);
-    EXPECT_EQ(PaneFace(RICHEDIT_FIND(0)), "Times New Roman");
+    EXPECT_EQ(PaneFace(RICHEDIT_FIND(0)), "DejaVu Sans");
     EXPECT_EQ(Background(RICHEDIT_FIND(0)), 15790320u);
     EXPECT_EQ(Background(RICHEDIT_PANE(7)), 15790320u);  // and the panes made later
     EXPECT_EQ(MENU_GETTXT(MENUTOOLS, 584), "Launch " + editor);
