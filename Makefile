@@ -1,4 +1,5 @@
-# Common commands. `make test` and `make run` prepare a fresh machine first (tools/setup).
+# Common commands. `make test` and `make run` prepare a fresh machine first (tools/setup, once per
+# make, whatever -j says: every build depends on the one `setup` goal).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 WIN := $(BUILD)/win
@@ -6,30 +7,31 @@ HOST := $(BUILD)/host
 FUZZ := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup win host fuzz test test-host test-win test-fuzz run bench format clean
+.PHONY: all setup fixtures win host fuzz test test-host test-win test-fuzz run bench format clean
 
 all: win host
 
 setup:
-	tools/setup
-
-win:
 	@tools/setup
+
+# The fixture programs come from the Windows build; the host tests read them too.
+fixtures: setup
 	cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(WIN) --target fixtures -j$(JOBS)
+
+win: fixtures
 	cmake --build $(WIN) -j$(JOBS)
 
-host:
-	@tools/setup
+host: fixtures
 	cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Debug -DSEXTANT_FIXTURE_DIR=$(abspath $(WIN))/bin >/dev/null
 	cmake --build $(HOST) -j$(JOBS)
 
-fuzz:
-	@tools/setup
+fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DSEXTANT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(FUZZ) --target fuzzers -j$(JOBS)
 
 test: win host fuzz
-	FUZZ_SECONDS=$(FUZZ_SECONDS) tools/with-display tools/run-tests $(BUILD)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tools/run-tests $(BUILD)
 
 test-fuzz: fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) tools/run-fuzzers $(FUZZ)
@@ -38,7 +40,7 @@ test-host: host
 	ctest --test-dir $(HOST) --output-on-failure -j$(JOBS)
 
 test-win: win
-	tools/with-display ctest --test-dir $(WIN) --output-on-failure -j$${SEXTANT_WINE_JOBS:-1}
+	tools/run-wine-tests $(WIN)
 
 run: win
 	tools/with-display tools/run-demo $(WIN)/bin

@@ -37,10 +37,14 @@ target_compile_options(sextant-wintests PRIVATE ${WARNINGS})
 # The fixtures' debug records name their source folders; the tests compare with them.
 target_compile_definitions(sextant-wintests PRIVATE SEXTANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(sextant-wintests fixtures sextant sextant-symbols)
+# Each test runs in the Wine slot that ctest hands it when tools/run-wine-tests gives it a pool
+# of them (a prefix, a server and a display of its own), else in the current Wine prefix.
+set_target_properties(sextant-wintests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-slot)
 # A Wine program whose server dies ends with exit code 0: a test passes only when it says so.
+# A test takes a few seconds even on a loaded machine: one that hangs costs the timeout once.
 gtest_discover_tests(sextant-wintests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    PROPERTIES TIMEOUT 60 PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
+    PROPERTIES TIMEOUT 60 RESOURCE_GROUPS wine:1 PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
 
 file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win32.cpp)
 if(BENCH_SOURCES)

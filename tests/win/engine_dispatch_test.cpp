@@ -366,7 +366,11 @@ TEST(EngineEnd, ReleaseRemovesEveryBreakpointByteAndHaltBringsThemBack) {
     EXPECT_EQ(h.bytes_check(true), "");
     EXPECT_EQ(h.view.stop_count(), 1u);
     RUN_HALT();
-    EXPECT_EQ(RUNTYPE, RTFRUN);
+    // The halt arms every line and runs on to the next one, which the running program may reach
+    // before this reads the state: it is then already the step of that stop. A halt that did not
+    // arm the lines would never stop the program (checked next).
+    const int8_t halted = RUNTYPE;
+    EXPECT_TRUE(halted == RTFRUN || halted == RTSTEP) << int(halted);
     int32_t nu = NextStop(h);
     ASSERT_NE(nu, 0);
     EXPECT_EQ(RUNTYPE, RTSTEP);

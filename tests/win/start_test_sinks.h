@@ -23,6 +23,7 @@
 #include "engine/start_recent.h"
 #include "ui/messages.h"
 #include "ui/view.h"
+#include "win/fixture_paths.h"
 
 namespace sextant::test {
 
@@ -190,24 +191,38 @@ protected:
     EngineView view;
 };
 
-// The compile log lies beside the test program, shared by the test processes that ctest runs side
-// by side: a test that compiles holds this lock for its whole run.
+// The compile log lies beside the test program, shared by the test processes that run side by
+// side, each pool slot under a Wine server of its own: a named mutex reaches only the processes of
+// one server. A lock on a byte of a file beside the log is also a lock of the Linux file, which
+// every server sees, and it ends with the process that holds it. A test that compiles holds it for
+// its whole run.
 class CompileLogLock {
 public:
-    CompileLogLock() : mutex_(CreateMutexA(nullptr, FALSE, "sextant_wintests_compile_log")) {
-        if (mutex_) WaitForSingleObject(mutex_, INFINITE);
+    CompileLogLock()
+        : file_(CreateFileA((FIXTURE_DIR() + "sextant_wintests_compile.lock").c_str(),
+                            GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        if (file_ == INVALID_HANDLE_VALUE) {
+            ADD_FAILURE() << "the compile log's lock file cannot be opened";
+            return;
+        }
+        OVERLAPPED at{};
+        // Another server's lock is seen only as a refusal, never waited for: ask again.
+        while (!LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            Sleep(20);
     }
     ~CompileLogLock() {
-        if (mutex_) {
-            ReleaseMutex(mutex_);
-            CloseHandle(mutex_);
-        }
+        if (file_ == INVALID_HANDLE_VALUE) return;
+        OVERLAPPED at{};
+        UnlockFileEx(file_, 0, 1, 0, &at);
+        CloseHandle(file_);
     }
     CompileLogLock(const CompileLogLock&) = delete;
     CompileLogLock& operator=(const CompileLogLock&) = delete;
 
 private:
-    HANDLE mutex_;
+    HANDLE file_;
 };
 
 // A process id that no process has (ids are multiples of 4 below 2^32).
