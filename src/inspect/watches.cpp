@@ -217,8 +217,11 @@ void show_one(int32_t slot) {
         if (!line.empty()) line[0] = 'T';
     }
     if (w.TAD != 0) {
+        // A watch waiting for its owner has no value to represent.
         const size_t equal = value.find('=');
-        line += " " + VAR_ADD(equal == std::string::npos ? value : value.substr(equal + 1), w.TYP, w.TAD);
+        const std::string added =
+            VAR_ADD(equal == std::string::npos ? value : value.substr(equal + 1), w.TYP, w.TAD);
+        if (!added.empty()) line += " " + added;
     }
     show_label(slot, line);
     VIEW().tree_set_text(Tree::WCH, w.TVL, line);
