@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <atomic>
 #include <fstream>
@@ -268,6 +269,26 @@ TEST_F(Watches, ADynamicArrayElementFollowsItsStorageUntilItLeavesIt) {
     EXPECT_EQ(Label(0), "  main/VALUES [ Dyn 0-3:2 ]<Shared / Integer>=7");
     const uint32_t before = WTCH[0].ADR;
 
+    // A click on the label shows the variable; once the tree shows another element, it cannot.
+    auto click = [] {
+        SendMessageA(WINDMAIN, WM_COMMAND, MAKEWPARAM(ID_WATCH1, STN_CLICKED),
+                     reinterpret_cast<LPARAM>(WTCHLBL[0]));
+    };
+    TreeView_SelectItem(TVIEWVAR, nullptr);
+    click();
+    EXPECT_EQ(reinterpret_cast<TVHANDLE>(TreeView_GetSelection(TVIEWVAR)), VRR[values].TV);
+    EXPECT_EQ(TVIEWCUR.load(), TVIEWVAR);
+    VRR[values].IX[0] = 1;
+    VAR_SH();
+    boxes().take();
+    click();
+    std::vector<test::RecordedBox> shown = boxes().take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Select watched variable");
+    EXPECT_EQ(shown[0].text, "Not possible : changed index (different address)");
+    VRR[values].IX[0] = 2;
+    VAR_SH();
+
     // Reallocated larger: the watch moves with the storage to the same element.
     ASSERT_TRUE(StepTo(21));
     FBARRAY d;
@@ -286,7 +307,16 @@ TEST_F(Watches, ADynamicArrayElementFollowsItsStorageUntilItLeavesIt) {
 
 TEST_F(Watches, TheWatchesOfARunComeBackForTheSameExecutableOnly) {
     ASSERT_TRUE(Start("watches.exe"));
-    WatchRow(Global("TOTAL"));
+    // "Set watched var" on the word under the caret: "total" in Tick, which does not run yet, is
+    // the global.
+    HWND pane = RICHEDITCUR;
+    ASSERT_NE(pane, nullptr);
+    const LRESULT start = SendMessageA(pane, EM_LINEINDEX, 13 - 1, 0);
+    CHARRANGE at{static_cast<LONG>(start + 6), static_cast<LONG>(start + 6)};
+    SendMessageA(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&at));
+    SendMessageA(WINDMAIN, WM_COMMAND, 511, 0);
+    ASSERT_EQ(WTCHCPT, 1);
+    EXPECT_EQ(Label(0), "  main/TOTAL <Shared / Integer>=0");
     ASSERT_TRUE(StepTo(11, "TICK"));
     VAR_FILL(Local("COUNT"));
     WATCH_ADD(1, -1);
