@@ -308,10 +308,7 @@ void WATCH_ARRAY() {
         if (w.IVR < 1 || w.IVR > VRRNB) continue;
         const uint32_t descriptor = VRR[w.IVR].INI;
         FBARRAY d;
-        if (!FBARRAY_READ(descriptor, d)) {
-            delete_one(i);
-            continue;
-        }
+        if (!FBARRAY_READ(descriptor, d)) continue;  // unreadable for now: the watch stays as it is
         if (d.DATA != w.ARR) {
             w.ADR += d.DATA - w.ARR;
             w.ARR = d.DATA;

@@ -347,5 +347,29 @@ TEST_F(Watches, TheWatchesOfARunComeBackForTheSameExecutableOnly) {
     for (const test::RecordedBox& b : boxes().take()) EXPECT_NE(b.caption, "Applying watched variables");
 }
 
+TEST_F(Watches, ALibrarysGlobalWaitsWhileItsLibraryIsUnloadedAndIsSavedUnderItsName) {
+    ASSERT_TRUE(Start("dllhost.exe"));
+    ASSERT_TRUE(StepTo(12, "main"));
+    int32_t library = 0;
+    for (int32_t k = 1; k <= PROCRNB; ++k)
+        if (PROCR[k].IDX == 0) library = k;
+    ASSERT_GT(library, 0);
+    VAR_NAMES names;
+    names[1] = "CALLS";
+    WatchRow(VAR_SEARCH(library, names, 1, 0));
+    ASSERT_EQ(WTCHCPT, 1);
+    EXPECT_EQ(Label(0), "  fixdll.dll/CALLS <Shared / Integer>=100");
+    ASSERT_TRUE(StepTo(13, "main"));
+    EXPECT_EQ(Label(0), "  fixdll.dll/CALLS <Shared / Integer>=101");
+
+    ASSERT_TRUE(StepTo(17, "main"));
+    EXPECT_EQ(Label(0), "  fixdll.dll/CALLS <Shared / Integer>=Dll not loaded");
+    ASSERT_TRUE(StepTo(18, "main"));
+    EXPECT_EQ(Label(0), "  fixdll.dll/CALLS <Shared / Integer>=100");
+
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(WTCHEXE[0][0], "  fixdll.dll/CALLS,Integer/0/0");
+}
+
 }  // namespace
 }  // namespace sextant
