@@ -347,6 +347,24 @@ TEST_F(Watches, TheWatchesOfARunComeBackForTheSameExecutableOnly) {
     for (const test::RecordedBox& b : boxes().take()) EXPECT_NE(b.caption, "Applying watched variables");
 }
 
+TEST_F(Watches, ARestartKeepsTheWatchesAndItsLocalsWaitForTheirProcedure) {
+    ASSERT_TRUE(Start("watches.exe"));
+    WatchRow(Global("TOTAL"));
+    ASSERT_TRUE(StepTo(12, "TICK"));
+    WatchRow(Local("COUNT"));
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(WTCHCPT, 2);
+
+    const int before = view.stops;
+    SendMessageA(WINDMAIN, WM_COMMAND, 111, 0);  // the restart button
+    ASSERT_TRUE(WaitStop(before));
+    ASSERT_EQ(WTCHCPT, 2);
+    EXPECT_EQ(Label(0), "  main/TOTAL <Shared / Integer>=0");
+    EXPECT_EQ(Label(1), "  TICK/COUNT < Integer>=LOCAL NON-EXISTENT");
+    ASSERT_TRUE(StepTo(12, "TICK"));
+    EXPECT_EQ(Label(1), "  TICK/COUNT < Integer>=" + TOTAL1);
+}
+
 TEST_F(Watches, ALibrarysGlobalWaitsWhileItsLibraryIsUnloadedAndIsSavedUnderItsName) {
     ASSERT_TRUE(Start("dllhost.exe"));
     ASSERT_TRUE(StepTo(12, "main"));
