@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include "debuginfo/tables.h"
+#include "engine/watch_link.h"
+#include "inspect/watches.h"
 #include "ui/display_state.h"
+#include "ui/log_sink_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/message_box_win32.h"
 #include "ui/single_instance_win32.h"
@@ -20,6 +23,8 @@ int Main(HINSTANCE instance) {
     UI_SZAPPNAME = "DEBUGGER";
     TABLES_PREDEFINED();
     FONTNAME = "Courier new";
+    LOG_SINK_INIT();
+    WATCH_LINK_SET(&WATCHES_LINK());
     if (!SINGLE_INSTANCE()) return 1;
     return WINMAIN(instance);
 }

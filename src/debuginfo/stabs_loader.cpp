@@ -12,6 +12,7 @@
 #include "debuginfo/stabs_records.h"
 #include "debuginfo/tables.h"
 #include "engine/debuggee_memory.h"
+#include "engine/watch_link.h"
 #include "ui/messages.h"
 #include "ui/view.h"
 
@@ -122,7 +123,7 @@ void final_steps(int32_t N) {
     VIEW().globals_load(0);
     // The watch subsystem restores the watches saved for the program; the condition (no
     // procedure instance running yet, the restore flag, a saved watch) is its own.
-    VIEW().watch_check();
+    if (WatchLink* watches = WATCH_LINK()) watches->restore();
     VIEW().status_text(0, "Loading sources");
     VIEW().load_sources(N);
     VIEW().but_enable();

@@ -12,6 +12,7 @@
 #include "engine/event_loop.h"
 #include "engine/exit_codes.h"
 #include "engine/threads.h"
+#include "engine/watch_link.h"
 #include "ui/messages.h"
 #include "ui/view.h"
 
@@ -52,7 +53,7 @@ void ExitProcess(const DebugEvent& event) {
     UI_MESSAGE("", END_OF_PROCESS_TEXT(code, LineReached(), FLAGSECOND != 0, FLAGKILL != 0),
                SX_MB_SYSTEMMODAL);
     CloseDebuggeeHandles();
-    VIEW().watch_sav();
+    if (WatchLink* watches = WATCH_LINK()) watches->save();
     VIEW().brk_sav();
     DEBUGGEE_CONTINUE(event.pid, event.tid, SX_DBG_CONTINUE);
     ++DEBUG_EVENTS_DONE;

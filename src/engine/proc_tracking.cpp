@@ -6,6 +6,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/threads.h"
+#include "engine/watch_link.h"
 #include "inspect/value_format.h"
 #include "ui/messages.h"
 #include "ui/view.h"
@@ -97,7 +98,7 @@ bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, bool walk) {
         walk ? view.var_ini_rebuilt(n, first_vr, next_vr - 1) : view.var_ini(n, first_vr, next_vr - 1);
     PROCR[n + 1].VR = vrrnb + 1;
     if (name == "main") r.VR = 1;
-    view.proc_watch(n);
+    if (WatchLink* watches = WATCH_LINK()) watches->proc_watch(n);
     view.tree_redraw(Tree::VAR);
     return true;
 }
@@ -138,6 +139,7 @@ void PROC_DEL(int32_t k, int mode) {
     TPROCR gone = PROCR[k];
     if (!view.tree_delete(Tree::VAR, gone.TV))
         UI_MESSAGE("DELETE TREEVIEW ITEM", "Not ok (not blocking) for proc " + ProcName(gone.IDX));
+    if (WatchLink* watches = WATCH_LINK()) watches->owner_gone(gone.SK);
     view.var_del(k);
     int32_t d = PROCR[k + 1].VR - PROCR[k].VR;
     int32_t t = IsInstance(k) ? THREAD_INDEX(gone.THID) : -1;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/engine_state.h"
+#include "engine/watch_link.h"
 #include "ui/view.h"
 
 namespace sextant {
@@ -40,7 +41,9 @@ void EXE_SAV_SLOTS(const std::string& exe) {
 }
 
 void EXE_SAV_STAMP(const std::string& exe, const std::string& arguments, double stamp) {
-    if (!(FLAGWTCH != 0 && stamp == EXEDATE)) VIEW().watch_del_all();
+    if (!(FLAGWTCH != 0 && stamp == EXEDATE)) {
+        if (WatchLink* watches = WATCH_LINK()) watches->delete_all();
+    }
     EXEDATE = stamp;
     EXE_SAV_SLOTS(exe);
     if (!arguments.empty()) CMDEXE[0] = arguments;

@@ -85,7 +85,8 @@ void VAR_INIUDT(int32_t t, uint32_t base, TVHANDLE parent, uint32_t ofs, uint8_t
 void UPDATE_ADDRESS(int32_t row);
 // The line of VRR(row); updates its AD, IX and the addresses of its fields.
 std::string VAR_SH1(int32_t row);
-// Refreshes every line of the variable tree, in table order (parents before their fields).
+// Refreshes every line of the variable tree, in table order (parents before their fields), then
+// the watches.
 void VAR_SH();
 
 // Creates the globals entry of the image just loaded (dll 0) or of DLLDATA(dll) loaded again.

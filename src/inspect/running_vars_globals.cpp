@@ -6,6 +6,7 @@
 #include "engine/proc_tracking.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
+#include "inspect/watches.h"
 #include "ui/view.h"
 
 namespace sextant {
@@ -52,6 +53,7 @@ void library_globals(int32_t dll, int32_t first, int32_t last) {
     DLLDATA[dll].TV = e.TV;
     VAR_INI(n, first, last);
     end_marker(n);
+    PROC_WATCH(n);  // watches waiting for this library's globals
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "inspect/running_vars.h"
+#include "inspect/watches.h"
 #include "ui/view.h"
 
 namespace sextant {
@@ -72,6 +73,7 @@ void VAR_SH() {
         VIEW().tree_set_text(Tree::VAR, r.TV, text);
         r.TX = std::move(text);
     }
+    WATCH_REFRESH();
 }
 
 }  // namespace sextant

@@ -10,6 +10,8 @@
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/var_tree_win32.h"
+#include "inspect/watches.h"
+#include "inspect/watches_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/messages.h"
 #include "ui/ui_controls_win32.h"
@@ -35,15 +37,6 @@ HTREEITEM Selected(HWND tree) {
 
 void Select(HWND tree, TVHANDLE item) {
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, static_cast<LPARAM>(item));
-}
-
-// The tab of the trees shows `index` with its tree, as choosing the tab does.
-void ShowTreeTab(int index, HWND tree) {
-    if (SendMessageA(HTAB2, TCM_GETCURSEL, 0, 0) == index && TVIEWCUR.load() == tree) return;
-    SendMessageA(HTAB2, TCM_SETCURSEL, index, 0);
-    if (HWND shown = TVIEWCUR.load(); shown && shown != tree) ShowWindow(shown, SW_HIDE);
-    TVIEWCUR = tree;
-    ShowWindow(tree, SW_SHOW);
 }
 
 // The source shown in `pane`, -1 when it shows none.
@@ -107,7 +100,20 @@ INT_PTR CALLBACK FindBox(HWND box, UINT message, WPARAM wparam, LPARAM) {
 
 }  // namespace
 
+void TREE_TAB_SHOW(int index, HWND tree) {
+    if (SendMessageA(HTAB2, TCM_GETCURSEL, 0, 0) == index && TVIEWCUR.load() == tree) return;
+    SendMessageA(HTAB2, TCM_SETCURSEL, index, 0);
+    if (HWND shown = TVIEWCUR.load(); shown && shown != tree) ShowWindow(shown, SW_HIDE);
+    TVIEWCUR = tree;
+    ShowWindow(tree, SW_SHOW);
+}
+
 int32_t VAR_FIND2(HWND tree) {
+    if (tree && tree == TVIEWWCH) {
+        if (WATCH_VARFIND(WATCH_FIND()) == -1) return -1;
+        VARFIND.TV = reinterpret_cast<OSHANDLE>(TVIEWWCH);
+        return 0;
+    }
     if (tree != TVIEWVAR || !tree) return -1;
     VARFIND_TVIEWVAR = reinterpret_cast<OSHANDLE>(TVIEWVAR);
     const int32_t row = VAR_ROW(reinterpret_cast<TVHANDLE>(Selected(tree)));
@@ -149,11 +155,11 @@ int32_t VAR_TIP(int mode) {
         return -1;
     }
     if (mode == 2) {
-        ShowTreeTab(TAB_WATCHES, TVIEWWCH);
+        TREE_TAB_SHOW(TAB_WATCHES, TVIEWWCH);
         Select(TVIEWVAR, VRR[row].TV);
-        VAR_FIND2(TVIEWVAR);
+        if (VAR_FIND2(TVIEWVAR) != -1) WATCH_SET();
     } else {
-        ShowTreeTab(TAB_VARIABLES, TVIEWVAR);
+        TREE_TAB_SHOW(TAB_VARIABLES, TVIEWVAR);
         Select(TVIEWVAR, VRR[row].TV);
     }
     return row;

@@ -11,9 +11,11 @@ namespace sextant {
 // The find box of the source view or of the variable tree, null while closed: only one is open.
 extern HWND HFINDBX;
 
+// The tab of the trees shows tab `index` with its tree, as choosing the tab does.
+void TREE_TAB_SHOW(int index, HWND tree);
 // Fills VARFIND from the selection of `tree` and returns its index in its source; -1 (after a
 // message for the variable tree) when there is no usable selection. The variable tree gives the
-// VRR index; the watch tree and the show/expand trees are answered by their own subsystems.
+// VRR index, the watch tree 0; the show/expand trees are answered by their own subsystem.
 int32_t VAR_FIND2(HWND tree);
 // The VRR index of the variable selected in TVIEWVAR, negated for a field; 0 after a message when
 // nothing usable is selected.

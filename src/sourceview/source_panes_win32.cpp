@@ -15,6 +15,7 @@
 #include "engine/wide_text_win32.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_tree_win32.h"
+#include "inspect/watches.h"
 #include "sourceview/source_load.h"
 #include "sourceview/source_panes_format_win32.h"
 #include "ui/display_state.h"
@@ -120,15 +121,15 @@ bool UnmarkSelected(HWND H, TPANETEXT& text, int32_t L) {
 void StopRefresh() {
     const int8_t mode = RUNTYPE;
     if (mode == RTAUTO) {
-        if (SOURCEVIEW_HOOKS.watch_refresh) SOURCEVIEW_HOOKS.watch_refresh();
+        WATCH_REFRESH();
         return;
     }
     if (mode != RTSTEP) return;
     if (FLAGUPDATE == 1) {
         VAR_SH();
         if (SOURCEVIEW_HOOKS.dump_refresh) SOURCEVIEW_HOOKS.dump_refresh();
-    } else if (SOURCEVIEW_HOOKS.watch_refresh) {
-        SOURCEVIEW_HOOKS.watch_refresh();
+    } else {
+        WATCH_REFRESH();
     }
     VIEW().but_enable();
     HWND tree = TVIEWCUR;

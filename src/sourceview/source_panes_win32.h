@@ -22,7 +22,6 @@ extern int32_t FLAGUPDATE;
 // does nothing (its part is not in the program).
 struct SOURCEVIEW_CALLS {
     std::function<std::vector<TBRKLINE>()> breakpoints;  // BRKOL(1..BRKNB)
-    std::function<void()> watch_refresh;                 // WATCH_ARRAY, WATCH_SH(9999999)
     std::function<void()> dump_refresh;                  // DUMP_SH
     std::function<void()> stop_boxes;                    // the focus box (1125) and index boxes (333)
     std::function<void(const std::string&)> line_trace;  // the current line to the log (FLAGTRACE bit 2)

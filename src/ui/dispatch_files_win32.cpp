@@ -8,6 +8,7 @@
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_recent.h"
 #include "engine/wide_text_win32.h"
+#include "inspect/watches.h"
 #include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
@@ -32,6 +33,7 @@ void Restart(int32_t, int32_t) {
         return;
     }
     if (RESTART_UNCHANGED(EXEDATE, FILE_DATETIME(exe))) FLAGRESTART = SOURCENB;
+    if (WTCHCPT != 0) FLAGWTCH = 1;
     TREAT_FILE(exe);
 }
 

@@ -19,7 +19,8 @@ const std::unordered_map<int32_t, Handler>& Table() {
     static const std::unordered_map<int32_t, Handler> table = [] {
         std::unordered_map<int32_t, Handler> t;
         for (const auto* group : {&DISPATCH_RUN_TABLE(), &DISPATCH_FILE_TABLE(), &DISPATCH_WINDOW_TABLE(),
-                                  &DISPATCH_SOURCE_TABLE(), &DISPATCH_TREE_TABLE(), &DISPATCH_BOX_TABLE()})
+                                  &DISPATCH_SOURCE_TABLE(), &DISPATCH_TREE_TABLE(), &DISPATCH_BOX_TABLE(),
+                                  &DISPATCH_WATCH_TABLE()})
             for (const TCOMMAND& c : *group) t.emplace(c.ID, c.RUN);
         return t;
     }();

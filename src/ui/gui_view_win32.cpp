@@ -31,6 +31,8 @@ HWND TreeWindow(Tree tree) {
             return TVIEWPRC;
         case Tree::THD:
             return TVIEWTHD;
+        case Tree::WCH:
+            return TVIEWWCH;
     }
     return nullptr;
 }
@@ -191,5 +193,10 @@ void GuiView::tree_set_check(Tree tree, TVHANDLE item, int state) {
 }
 
 void GuiView::tree_redraw(Tree tree) { InvalidateRect(TreeWindow(tree), nullptr, TRUE); }
+
+void GuiView::watch_label(int slot, const std::string& text) {
+    if (slot >= 0 && slot < static_cast<int>(WTCHLBL.size()) && WTCHLBL[slot])
+        SetWindowTextW(WTCHLBL[slot], TEXT_WIDE(text).c_str());
+}
 
 }  // namespace sextant

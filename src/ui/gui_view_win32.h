@@ -48,6 +48,7 @@ public:
     void tree_set_text(Tree tree, TVHANDLE item, const std::string& text) override;
     void tree_set_check(Tree tree, TVHANDLE item, int state) override;
     void tree_redraw(Tree tree) override;
+    void watch_label(int slot, const std::string& text) override;
 };
 
 // The view of the windowed program, installed by WINMAIN.

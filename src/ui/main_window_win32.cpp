@@ -17,6 +17,7 @@
 #include "ui/toolbar_state_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_fonts_win32.h"
+#include "ui/ui_tooltips_win32.h"
 
 namespace sextant {
 
@@ -81,9 +82,11 @@ void CreateLowerControls() {
     BMKH = UI_COMBOBOX(WINDMAIN, ID_BOOKMARKS, 3, 430, 790, 100);
     const int watch_x[4] = {3, 398, 3, 398};
     const int watch_y[4] = {448, 448, 464, 464};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         WTCHLBL[i] = UI_LABEL("Watch " + std::to_string(i + 1), WINDMAIN, ID_WATCH1 + i, watch_x[i],
                               watch_y[i], 395, 16);
+        UI_CREATETOOLTIPS(WTCHLBL[i], "Left  Click to Select\rRight Click to Reset");
+    }
     BRKVHND = UI_LABEL("Break on var", WINDMAIN, ID_BRKV, 3, 480, 790, 16);
     DBGEDIT1 = UI_EDIT(
         "", WINDMAIN, ID_NOTES, 3, 430, 790, 143,

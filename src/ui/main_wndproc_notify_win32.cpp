@@ -9,6 +9,8 @@
 #include "engine/proc_tracking.h"
 #include "inspect/var_select_win32.h"
 #include "inspect/var_tree_win32.h"
+#include "inspect/watches.h"
+#include "inspect/watches_win32.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
@@ -65,6 +67,19 @@ void TreeTab() {
     ShowWindow(shown, SW_SHOW);
 }
 
+// Alt+click on a variable of the variable tree watches it: the item under the mouse is selected
+// first, as the click itself selects it only after this notification.
+void WatchClicked() {
+    TVHITTESTINFO hit{};
+    const DWORD at = GetMessagePos();
+    hit.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    ScreenToClient(TVIEWVAR, &hit.pt);
+    HTREEITEM item = TreeView_HitTest(TVIEWVAR, &hit);
+    if (!item || !(hit.flags & TVHT_ONITEM)) return;
+    TreeView_SelectItem(TVIEWVAR, item);
+    if (VAR_FIND2(TVIEWVAR) != -1) WATCH_SET();
+}
+
 // Every key and mouse event of a source pane: the keys reach the shortcuts, Ctrl and left Alt
 // with a click show or watch the variable under the caret. The pane still handles the event.
 LRESULT PaneFilter(const MSGFILTER& filter) {
@@ -75,7 +90,7 @@ LRESULT PaneFilter(const MSGFILTER& filter) {
     } else if (filter.msg == WM_LBUTTONUP) {
         if (Down(VK_CONTROL))
             VAR_TIP(1);
-        else if (Down(VK_LMENU) && DISPATCH_HAS(511))  // "Set watched var", when watches exist
+        else if (Down(VK_LMENU))
             VAR_TIP(2);
     }
     return 0;
@@ -111,6 +126,7 @@ LRESULT WNDPROC_NOTIFY(const NMHDR& header, LPARAM lparam) {
             if (header.code == TCN_SELCHANGE) TreeTab();
             return 0;
         case ID_TREEVAR:
+            if (header.code == NM_CLICK && Down(VK_MENU)) WatchClicked();
             if (header.code == TVN_KEYDOWN) return TreeKey(lparam, MENUVAR);
             return 0;
         case ID_TREEPRC:
@@ -140,8 +156,13 @@ void WNDPROC_CONTEXTMENU(HWND control) {
     } else if (control == TVIEWTHD) {
         MENU_POPUP(MENUTHREAD, WINDMAIN);
     } else if (control == TVIEWWCH) {
-        // No variable is watched: the commands that add watches have no operation in this build.
-        UI_MESSAGE("Context menu for watched var list", "Watched var list is empty\rNothing to do");
+        if (WTCHCPT != 0)
+            MENU_POPUP(MENUWATCH, WINDMAIN);
+        else
+            UI_MESSAGE("Context menu for watched var list", "Watched var list is empty\rNothing to do");
+    } else {
+        for (int32_t slot = 0; slot < WTCHLABELS; ++slot)
+            if (control == WTCHLBL[slot]) WATCH_DEL(slot);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
+#include "engine/watch_link.h"
 #include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
 #include "ui/display_state.h"
@@ -32,7 +33,7 @@ int X = 0, Y = 0;
 void OnDestroy(HWND window) {
     // Watches and breakpoints of a program that was loaded are kept for its next run.
     if (SOURCENB != -1) {
-        VIEW().watch_sav();
+        if (WatchLink* watches = WATCH_LINK()) watches->save();
         VIEW().brk_sav();
     }
     INI_WRITE();

@@ -13,7 +13,7 @@ extern std::string IDEEXE;   // editor started by "Launch IDE"
 extern int32_t FLAGTOOLTIP;  // -1 tooltips active, 0 not
 extern int32_t FLAGHOVER;    // -1 show/expand windows open by hovering, 0 not
 extern std::string JITPREV;  // previous just-in-time debugger command, lower case; "" when none
-extern uint8_t FLAGLOG;      // log output: bit 0 screen, bit 1 file
+// FLAGLOG, the log output, is the log sink's (ui/log_sink.h).
 extern uint8_t FLAGTRACE;    // bit 0 procedures traced, bit 1 lines traced
 
 }  // namespace sextant

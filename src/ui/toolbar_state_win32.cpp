@@ -7,6 +7,7 @@
 #include "engine/engine_state.h"
 #include "engine/threads.h"
 #include "engine/wide_text_win32.h"
+#include "inspect/watches.h"
 #include "ui/dispatch_win32.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
@@ -69,8 +70,9 @@ TDEBUGSTATE DEBUG_STATE_NOW() {
     TDEBUGSTATE s;
     s.PRUN = PRUN;
     s.PROCNB = PROCNB;
-    // The watch and breakpoint counts gate only items of the watch and breakpoint commands,
-    // which stay gray as long as those commands have no operation.
+    s.WTCHCPT = WTCHCPT;
+    // The breakpoint count gates only items of the breakpoint commands, which stay gray as long
+    // as those commands have no operation.
     return s;
 }
 

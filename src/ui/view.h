@@ -13,9 +13,9 @@ namespace sextant {
 
 using TVHANDLE = std::uintptr_t;  // as in the tables: an item of a tree view, 0 = none
 
-// The trees the engine keeps items in: TVIEWVAR (procedures and variables), TVIEWPRC (all
-// procedures), TVIEWTHD (threads).
-enum class Tree : int { VAR = 0, PRC = 1, THD = 2 };
+// The trees items are kept in: TVIEWVAR (procedures and variables), TVIEWPRC (all procedures),
+// TVIEWTHD (threads), TVIEWWCH (watched variables).
+enum class Tree : int { VAR = 0, PRC = 1, THD = 2, WCH = 3 };
 // Insert positions of tree_add besides an item: after the last child, before the first.
 constexpr TVHANDLE TREE_LAST = 0;
 constexpr TVHANDLE TREE_FIRST = ~TVHANDLE(0);
@@ -29,7 +29,6 @@ public:
     virtual void menu_enable() {}
     // Follow-up steps after one image's debug information is loaded.
     virtual void globals_load(int mode);  // GLOBALS_LOAD (view.cpp)
-    virtual void watch_check() {}
     virtual void load_sources(int first) { (void)first; }
     virtual void brk_apply() {}
     // Ends the program in order after a fatal limit: destroy the main window (saving the settings).
@@ -54,7 +53,6 @@ public:
     virtual void array_tracking_remove() {}  // array index tracking cancelled
     virtual void bookmarks_reset() {}        // bookmarks emptied, their menu items grayed
     virtual void menus_reset() {}            // the two edit-menu items and the tools-menu item grayed
-    virtual void watch_del_all() {}          // every watched variable deleted
     // The compile log of a failed compilation in the information window (replacing an open one).
     virtual void show_compile_log(const std::string& title, const std::string& log) {
         (void)title, (void)log;
@@ -97,6 +95,8 @@ public:
     // The check box (state image: 1 unticked / followed, 2 ticked / not followed) of an item.
     virtual void tree_set_check(Tree tree, TVHANDLE item, int state) { (void)tree, (void)item, (void)state; }
     virtual void tree_redraw(Tree tree) { (void)tree; }
+    // The main-window label of watch slot 0..3.
+    virtual void watch_label(int slot, const std::string& text) { (void)slot, (void)text; }
 
     // The procedure trace (FLAGTRACE): its lines go to the log when it is on.
     virtual void trace(const std::string& text) { (void)text; }
@@ -111,10 +111,8 @@ public:
     virtual int32_t var_ini(int32_t k, int32_t first, int32_t last);
     virtual int32_t var_ini_rebuilt(int32_t k, int32_t first, int32_t last);
     virtual void var_del(int32_t k);
-    virtual void var_sh();                           // VAR_SH: the variable tree and watches refreshed
-    virtual void proc_watch(int32_t k) { (void)k; }  // PROC_WATCH
-    virtual void watch_sav() {}                      // WATCH_SAV
-    virtual void brk_sav() {}                        // BRK_SAV
+    virtual void var_sh();     // VAR_SH: the variable tree and watches refreshed
+    virtual void brk_sav() {}  // BRK_SAV
     // BRK_TEST over the user breakpoints 1..BRKNB (the run-to-cursor entry 0 is the engine's):
     // true when one stops the debuggee at `address` (STOPCODE set as it says).
     virtual bool brk_test(uint32_t address) {

@@ -11,6 +11,7 @@
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/image_memory.h"
+#include "engine/watch_link.h"
 #include "host/synthetic_pe.h"
 #include "ui/messages.h"
 #include "ui/view.h"
@@ -32,8 +33,8 @@ public:
     }
 };
 
-// Records the follow-up calls in order, as "name" or "name:argument".
-class RecordingView : public ViewSink {
+// Records the follow-up calls in order, as "name" or "name:argument"; the watches' restore too.
+class RecordingView : public ViewSink, public WatchLink {
 public:
     std::vector<std::string> calls;
     void status_text(int part, const std::string& text) override {
@@ -42,7 +43,11 @@ public:
     void but_enable() override { calls.push_back("but_enable"); }
     void menu_enable() override { calls.push_back("menu_enable"); }
     void globals_load(int mode) override { calls.push_back("globals_load:" + std::to_string(mode)); }
-    void watch_check() override { calls.push_back("watch_check"); }
+    void restore() override { calls.push_back("watch_check"); }
+    void proc_watch(int32_t k) override { calls.push_back("proc_watch:" + std::to_string(k)); }
+    void owner_gone(uint32_t sk) override { calls.push_back("owner_gone:" + std::to_string(sk)); }
+    void save() override { calls.push_back("watch_sav"); }
+    void delete_all() override { calls.push_back("watch_del_all"); }
     void load_sources(int first) override { calls.push_back("load_sources:" + std::to_string(first)); }
     void brk_apply() override { calls.push_back("brk_apply"); }
 };
@@ -131,9 +136,11 @@ protected:
         view.calls.clear();
         UI_SET_MESSAGE_SINK(&messages);
         VIEW_SET_SINK(&view);
+        WATCH_LINK_SET(&view);
     }
     void TearDown() override {
         UI_SET_MESSAGE_SINK(nullptr);
+        WATCH_LINK_SET(nullptr);
         VIEW_SET_SINK(nullptr);
         DBGMEM_SET(nullptr);
     }

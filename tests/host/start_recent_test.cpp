@@ -6,14 +6,19 @@
 
 #include "engine/engine_state.h"
 #include "engine/start_recent.h"
+#include "engine/watch_link.h"
 #include "ui/view.h"
 
 namespace sextant {
 namespace {
 
-class RecordingView : public ViewSink {
+class RecordingView : public ViewSink, public WatchLink {
 public:
-    void watch_del_all() override { calls.push_back("watch_del_all"); }
+    void delete_all() override { calls.push_back("watch_del_all"); }
+    void proc_watch(int32_t) override { calls.push_back("proc_watch"); }
+    void owner_gone(uint32_t) override { calls.push_back("owner_gone"); }
+    void restore() override { calls.push_back("restore"); }
+    void save() override { calls.push_back("save"); }
     void restart_tooltip(const std::string& text) override { calls.push_back("tooltip:" + text); }
     void window_title(const std::string& text) override { calls.push_back("title:" + text); }
     std::vector<std::string> calls;
@@ -95,6 +100,7 @@ TEST(RecentExes, FreeSlotsFillFromTheFront) {
 TEST(RecentExes, ChoosingAnExecutableRetitlesAndDeletesWatches) {
     RecordingView view;
     VIEW_SET_SINK(&view);
+    WATCH_LINK_SET(&view);
     FillSlots();
     FLAGWTCH = 0;
     EXEDATE = 5.0;
@@ -118,6 +124,7 @@ TEST(RecentExes, ChoosingAnExecutableRetitlesAndDeletesWatches) {
     EXPECT_EQ(view.calls.front(), "watch_del_all");
     EXPECT_EQ(EXEDATE.load(), 6.0);
     FLAGWTCH = 0;
+    WATCH_LINK_SET(nullptr);
     VIEW_SET_SINK(nullptr);
 }
 

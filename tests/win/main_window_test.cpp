@@ -260,7 +260,7 @@ TEST_F(MainWindow, ButtonsShowTheirPicturesOfTheirSize) {
     }
 }
 
-TEST_F(MainWindow, EveryButtonHasItsTooltipInTheSharedWindow) {
+TEST_F(MainWindow, EveryButtonAndWatchLabelHasItsTooltipInTheSharedWindow) {
     const std::pair<HWND*, const char*> tips[] = {
         {&BUTSTEP, "[S]tep by step "},
         {&BUTCONT, "Run to [C]ursor"},
@@ -286,11 +286,15 @@ TEST_F(MainWindow, EveryButtonHasItsTooltipInTheSharedWindow) {
         {&BUTENLRSRC, "Enlarge/reduce source"},
         {&BUTENLRVAR, "Enlarge/reduce proc/var"},
         {&BUTENLRMEM, "Enlarge/reduce dump memory"},
+        {&WTCHLBL[0], "Left  Click to Select\rRight Click to Reset"},
+        {&WTCHLBL[1], "Left  Click to Select\rRight Click to Reset"},
+        {&WTCHLBL[2], "Left  Click to Select\rRight Click to Reset"},
+        {&WTCHLBL[3], "Left  Click to Select\rRight Click to Reset"},
     };
     ASSERT_NE(UI_HTOOLTIP, nullptr);
     EXPECT_TRUE(SameClass(ClassOf(UI_HTOOLTIP), "tooltips_class32"));
     EXPECT_EQ(GetWindow(UI_HTOOLTIP, GW_OWNER), WINDMAIN);
-    EXPECT_EQ(SendMessageA(UI_HTOOLTIP, TTM_GETTOOLCOUNT, 0, 0), 24);
+    EXPECT_EQ(SendMessageA(UI_HTOOLTIP, TTM_GETTOOLCOUNT, 0, 0), 28);
     EXPECT_EQ(SendMessageA(UI_HTOOLTIP, TTM_GETMAXTIPWIDTH, 0, 0), 180);
     EXPECT_EQ(SendMessageA(UI_HTOOLTIP, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 400);
     EXPECT_EQ(SendMessageA(UI_HTOOLTIP, TTM_GETDELAYTIME, TTDT_RESHOW, 0), 600);

@@ -28,6 +28,8 @@ public:
                 return TVIEWVAR;
             case Tree::PRC:
                 return TVIEWPRC;
+            case Tree::WCH:
+                return TVIEWWCH;
             default:
                 return TVIEWTHD;
         }
