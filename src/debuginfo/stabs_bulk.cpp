@@ -149,7 +149,8 @@ bool CodeBytes::original_loaded(uint32_t address, uint8_t& byte) {
 bool CodeBytes::write_span(Chunks::iterator first, Chunks::iterator last, uint64_t from, uint64_t to) {
     // Mostly a whole section's copy holds it all: no buffer to assemble.
     if (std::next(first) == last)
-        return memory_.write_code(static_cast<uint32_t>(from), &first->second.cur[from - first->first], to - from);
+        return memory_.write_code(static_cast<uint32_t>(from), &first->second.cur[from - first->first],
+                                  to - from);
     std::vector<uint8_t> buffer;
     buffer.reserve(static_cast<size_t>(to - from));
     for (auto it = first; it != last; ++it) {

@@ -37,8 +37,8 @@ private:
     std::condition_variable cv_;
     std::thread::id owner_;
     int32_t depth_ = 0;
-    int32_t borrowed_ = 0;   // holds taken by threads acting for the owner
-    int32_t servers_ = 0;    // threads waiting while serving: the owner lets them in first
+    int32_t borrowed_ = 0;  // holds taken by threads acting for the owner
+    int32_t servers_ = 0;   // threads waiting while serving: the owner lets them in first
     std::function<bool()> borrows_;
     std::function<bool()> serves_;
     std::function<void()> serve_;

@@ -117,14 +117,16 @@ std::string TablesCheck() {
         if (THREAD[k].HD == 0 || !ids.insert(THREAD[k].ID).second)
             wrong += "thread entry " + std::to_string(k) + " empty or twice; ";
         DWORD code = 0;
-        if (Suspended(k) && (!GetExitCodeThread(reinterpret_cast<HANDLE>(THREAD[k].HD), &code) ||
-                             code != STILL_ACTIVE))
+        if (Suspended(k) &&
+            (!GetExitCodeThread(reinterpret_cast<HANDLE>(THREAD[k].HD), &code) || code != STILL_ACTIVE))
             wrong += "stopped thread " + std::to_string(k) + " has ended; ";
     }
     for (int32_t k = THREADNB + 1; k <= THREADMAX; ++k)
         if (THREAD[k].ID != 0) wrong += "entry beyond THREADNB in use; ";
-    if (!THREAD_VALID(THREADCUR)) wrong += "THREADCUR names no thread; ";
-    else if (THREAD[THREADCUR].HD != THREADHS.load()) wrong += "THREADHS is not the current thread's; ";
+    if (!THREAD_VALID(THREADCUR))
+        wrong += "THREADCUR names no thread; ";
+    else if (THREAD[THREADCUR].HD != THREADHS.load())
+        wrong += "THREADHS is not the current thread's; ";
     for (int32_t k = 1; k <= PROCRNB; ++k)
         if (PROCR[k].IDX != 0 && THREAD_INDEX(PROCR[k].THID) < 0)
             wrong += "procedure instance " + std::to_string(k) + " of no listed thread; ";
@@ -137,7 +139,8 @@ std::string TablesCheck() {
         bool own_step = false;
         for (int32_t s : stepping) own_step |= s >= 1 && RLINE[s].AD == RLINE[i].AD;
         if (own_step) continue;
-        if (LINE_ARMABLE(i) && byte != BREAKBYTE) wrong += "line " + std::to_string(RLINE[i].NU) + " not armed; ";
+        if (LINE_ARMABLE(i) && byte != BREAKBYTE)
+            wrong += "line " + std::to_string(RLINE[i].NU) + " not armed; ";
         if (!LINE_ARMABLE(i) && byte == BREAKBYTE && RLINE[i].SV != BREAKBYTE)
             wrong += "line " + std::to_string(RLINE[i].NU) + " armed though it is not followed; ";
     }
