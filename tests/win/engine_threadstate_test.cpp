@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <thread>
@@ -214,8 +215,15 @@ TEST(EngineThreadState, TablesStayWholeWhileThreadsRunAndTheWindowThreadCommands
         StopAfter(h, seen, 200);
         seen = h.view.stop_count();
     }
+    // The run went through what it is about: turns of the workers, further threads started and
+    // ended, the library loaded (its record stays after its unload).
+    const int32_t turns = h.read_int(turns_done);
+    const int32_t briefs = h.read_int(h.global_address("BRIEFS"));
+    std::printf("stress: %d commands, %d turns, %d further threads\n", commands, turns, briefs);
     EXPECT_GT(commands, 20);
-    EXPECT_GT(h.read_int(turns_done), 4);
+    EXPECT_GT(turns, 4);
+    EXPECT_GT(briefs, 4);
+    EXPECT_GE(DLLNB, 1);
     // The workers told to stop, every line's byte put back and every stopped thread resumed: the
     // debuggee runs to its end.
     {
