@@ -5,7 +5,15 @@ if(SEXTANT_FUZZ)
     include(cmake/fuzz.cmake)
     return()
 endif()
-if(SEXTANT_SANITIZE)
+# A build of its own under ThreadSanitizer (which cannot share a build with AddressSanitizer):
+# cmake -S . -B build/tsan -DSEXTANT_TSAN=ON, then its host tests (the two-thread ones are
+# EngineLockTest.*) report every access to the shared tables that the engine's lock does not order.
+option(SEXTANT_TSAN "Build the host tests under ThreadSanitizer instead of the default sanitizers" OFF)
+if(SEXTANT_TSAN)
+    set(SANITIZERS -fsanitize=thread -fno-omit-frame-pointer)
+    target_compile_options(sextant_core PUBLIC ${SANITIZERS})
+    target_link_options(sextant_core PUBLIC ${SANITIZERS})
+elseif(SEXTANT_SANITIZE)
     set(SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_compile_options(sextant_core PUBLIC ${SANITIZERS})
     target_link_options(sextant_core PUBLIC ${SANITIZERS})

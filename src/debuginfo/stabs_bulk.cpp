@@ -149,7 +149,8 @@ bool CodeBytes::original_loaded(uint32_t address, uint8_t& byte) {
 bool CodeBytes::write_span(Chunks::iterator first, Chunks::iterator last, uint64_t from, uint64_t to) {
     // Mostly a whole section's copy holds it all: no buffer to assemble.
     if (std::next(first) == last)
-        return memory_.write(static_cast<uint32_t>(from), &first->second.cur[from - first->first], to - from);
+        return memory_.write_code(static_cast<uint32_t>(from), &first->second.cur[from - first->first],
+                                  to - from);
     std::vector<uint8_t> buffer;
     buffer.reserve(static_cast<size_t>(to - from));
     for (auto it = first; it != last; ++it) {
@@ -159,7 +160,7 @@ bool CodeBytes::write_span(Chunks::iterator first, Chunks::iterator last, uint64
             buffer.insert(buffer.end(), it->second.cur.begin() + (b - it->first),
                           it->second.cur.begin() + (e - it->first));
     }
-    return memory_.write(static_cast<uint32_t>(from), buffer.data(), buffer.size());
+    return memory_.write_code(static_cast<uint32_t>(from), buffer.data(), buffer.size());
 }
 
 void CodeBytes::write_run(Chunks::iterator first, Chunks::iterator last) {
@@ -190,7 +191,7 @@ void CodeBytes::write_run(Chunks::iterator first, Chunks::iterator last) {
             }
             size_t j = i;
             while (j < c.hi && c.cur[j] != c.orig[j]) ++j;
-            memory_.write(static_cast<uint32_t>(it->first + i), &c.cur[i], j - i);
+            memory_.write_code(static_cast<uint32_t>(it->first + i), &c.cur[i], j - i);
             i = j;
         }
     }

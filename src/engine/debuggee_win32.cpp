@@ -124,6 +124,10 @@ bool ProcessMemory::write(uint32_t address, const void* data, size_t size) {
 
 uint32_t ProcessMemory::last_error() const { return memory_error.load(); }
 
+void ProcessMemory::flush_code(uint32_t address, size_t size) {
+    FlushInstructionCache(DBGHAND.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(address)), size);
+}
+
 WinResult DEBUGGEE_CONTROL(HANDLE thread, ThreadControl& out) {
     CONTEXT context{};
     context.ContextFlags = SX_CONTEXT_CONTROL;

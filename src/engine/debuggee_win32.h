@@ -57,6 +57,9 @@ public:
     bool read(uint32_t address, void* out, size_t size) override;
     bool write(uint32_t address, const void* data, size_t size) override;
     uint32_t last_error() const override;
+
+protected:
+    void flush_code(uint32_t address, size_t size) override;
 };
 
 // CONTEXT_CONTROL and CONTEXT_CONTROL | CONTEXT_INTEGER, the only two context kinds used.

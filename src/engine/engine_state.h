@@ -1,7 +1,37 @@
 // The run-mode, stepping and current-debuggee globals shared by the window thread (commands) and
-// the debug thread (event loop, line dispatch). Flags both threads write are atomics; the
-// hand-over between the threads is the suspended debuggee thread.
+// the debug thread (event loop, line dispatch), and the rule by which the two threads share them.
 #pragma once
+
+// Ownership of the engine's shared state
+// ---------------------------------------
+// Shared: the thread table THREAD with THREADNB and the current-thread group (THREADCUR,
+// THREADPRV, THREADSEL, THREADCONTEXT, THREADHS), the running procedures PROCR and variables VRR,
+// the debug-information tables (PROC, RLINE, VRB, DLLDATA, ...), the breakpoint bytes in the
+// debuggee's code, the run mode and the stepping globals below.
+//
+// 1. One lock, ENGINE_LOCK (engine_lock.h). Whoever reads or writes shared state holds it.
+//    - The debug thread takes it for each debug event it handles, from the return of the wait to
+//      the continue of the event, and never while it waits for the next event. So a thread
+//      created, ended or trapping, a library loaded or unloaded, is seen whole or not at all.
+//    - The window thread takes it for every command, notification and refresh that touches the
+//      shared state (the main window's procedure takes it for them), so a command sees the tables
+//      between two events and its own changes (resume, execution point, code bytes) land whole.
+// 2. A synchronous call from the holder into the windows (a view update, a message box, a tree
+//    call, all sent to the window thread) runs under the lock the holder already has: the window
+//    thread, while it serves a message sent to it by the holder, acts for the holder and passes
+//    the lock at once. A window thread that waits for the lock keeps serving sent messages while
+//    it waits; the debug thread lets a waiting window thread in before it takes the lock again.
+// 3. A thread that waits for the other one to make progress (the kill's wait for the end of the
+//    process, the wait for the end of the debug thread) gives the lock up while it waits
+//    (EngineLetGo), or neither would move.
+// 4. The current thread is a group: THREADCUR, THREADCONTEXT and THREADHS are changed together
+//    under the lock and read under it; each one alone is atomic only so that an unlocked look
+//    (a label, a test) is no data race. A table index is valid only under the hold in which it
+//    was taken: a later hold finds the thread again by its id (THREAD_INDEX), since the end of a
+//    thread packs the table. The indexes kept across holds (THREADCUR, THREADPRV, THREADSEL)
+//    follow their thread through THREAD_DEL, or name none.
+// 5. Flags that are also read without the lock (PRUN, RUNTYPE, FLAGKILL, the stepping globals)
+//    stay atomic: the kill polls PRUN with the lock given up, and halt only sets RUNTYPE.
 
 #include <atomic>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/debuggee_win32.h"
+#include "engine/engine_lock.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
 #include "engine/exit_codes.h"
@@ -99,10 +100,13 @@ int WAIT_DEBUG() {
         if (!DEBUGGEE_WAIT(event)) {
             // Nothing will come any more: the debugging ends here, so that a kill waiting for
             // it does not wait for ever.
+            EngineHold hold;
             CloseDebuggeeHandles();
             Ended();
             return 0;
         }
+        // Each event is handled whole under the engine's lock (the rule in engine_state.h).
+        EngineHold hold;
         if (std::holds_alternative<ExitProcessEvent>(event.data)) {
             ExitProcess(event);
             return 0;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "engine/debuggee_win32.h"
+#include "engine/engine_lock.h"
 #include "engine/engine_state.h"
 #include "engine/start_debuggee_win32.h"
 #include "ui/messages.h"
@@ -35,6 +36,8 @@ void PollStep() {
 
 // Tests PRUN every poll step until it is 0 or `limit_ms` passed (INFINITE: no limit).
 bool WaitDebuggeeGone(DWORD limit_ms) {
+    // The debug thread needs the engine's lock to handle the end of the process.
+    EngineLetGo let_go;
     DWORD begin = GetTickCount();
     while (PRUN != 0) {
         if (limit_ms != INFINITE && GetTickCount() - begin >= limit_ms) return false;

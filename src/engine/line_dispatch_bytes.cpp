@@ -20,7 +20,7 @@ constexpr uint32_t SPAN_MAX = 256 * 1024;
 int32_t LastLine() { return std::min(LINENB, static_cast<int32_t>(RLINE.size()) - 1); }
 
 void WriteByte(uint32_t address, uint8_t value) {
-    if (DebuggeeMemory* memory = DBGMEM()) memory->write(address, &value, 1);
+    if (DebuggeeMemory* memory = DBGMEM()) memory->write_code(address, &value, 1);
 }
 
 struct LineByte {
@@ -59,7 +59,7 @@ void WriteSpan(LineBytes what, bool refresh_saved, const std::function<bool(int3
         if (refresh_saved) RLINE[b->line].SV = at;
         at = value(b->line);
     }
-    memory.write(base, copy.data(), size);
+    memory.write_code(base, copy.data(), size);
 }
 
 // The lines selected, by address; a line recorded twice at one address counts once (the later).

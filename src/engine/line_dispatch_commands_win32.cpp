@@ -165,8 +165,8 @@ void FASTRUN(int32_t pane_line, int32_t source) {
     DebuggeeMemory* memory = DBGMEM();
     if (memory) {
         uint8_t armed = BREAKBYTE;
-        memory->write(target, &armed, 1);
-        for (uint32_t address : VIEW().brk_enabled()) memory->write(address, &armed, 1);
+        memory->write_code(target, &armed, 1);
+        for (uint32_t address : VIEW().brk_enabled()) memory->write_code(address, &armed, 1);
     }
     RUNTYPE = RTFRUN;
     VIEW().but_enable();

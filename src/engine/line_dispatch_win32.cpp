@@ -226,14 +226,40 @@ void TRAP_END() {
     trap = TrapHold{};
 }
 
+namespace {
+
+// Whether the line a thread resumes from is armed again behind it: while every line carries the
+// breakpoint byte, the other threads must find this one armed too.
+bool RearmsBehind(int32_t sv) {
+    int8_t runtype = RUNTYPE;
+    return runtype != RTFRUN && runtype != RTFREE && LINE_ARMABLE(sv);
+}
+
+// The resumed thread runs its line's first instruction with the trap flag: the single step that
+// follows puts the breakpoint byte back (EVENT_EXCEPTION), so another thread can pass the line
+// unseen only during that one instruction.
+void StepOverOwnByte(TTHREAD& t, HANDLE thread) {
+    CONTEXT c{};
+    c.ContextFlags = SX_CONTEXT_CONTROL;
+    if (!GetThreadContext(thread, &c)) return;
+    c.EFlags |= TRAP_FLAG;
+    if (SetThreadContext(thread, &c)) t.RA = 1;
+}
+
+}  // namespace
+
 void THREAD_RSM() {
     int32_t cur = THREADCUR;
+    HANDLE h = AsHandle(THREADHS);
     if (THREAD_VALID(cur)) {
-        int32_t sv = THREAD[cur].SV;
-        if (sv >= 1 && sv <= LINENB) LINE_RESTORE(sv);
+        TTHREAD& t = THREAD[cur];
+        int32_t sv = t.SV;
+        if (sv >= 1 && sv <= LINENB) {
+            LINE_RESTORE(sv);
+            if (PRUN != 0 && RearmsBehind(sv) && AsHandle(t.HD) == h) StepOverOwnByte(t, h);
+        }
     }
     MEMCACHE_DROP();
-    HANDLE h = AsHandle(THREADHS);
     if (trap.thread && h == trap.thread) {
         TRAP_RELEASE();
         return;

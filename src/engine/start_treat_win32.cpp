@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/debuggee_win32.h"
+#include "engine/engine_lock.h"
 #include "engine/engine_state.h"
 #include "engine/kill_process_win32.h"
 #include "engine/start_cmdline.h"
@@ -77,6 +78,8 @@ bool DEBUG_THREAD_START(void (*body)()) {
 
 bool DEBUG_THREAD_END(uint32_t timeout_ms) {
     if (!debug_thread) return true;
+    // The debug thread may need the engine's lock to reach its end.
+    EngineLetGo let_go;
     DWORD begin = GetTickCount();
     for (;;) {
         DWORD elapsed = GetTickCount() - begin;

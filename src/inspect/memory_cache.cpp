@@ -77,7 +77,8 @@ bool MemoryCache::write(uint32_t address, const void* data, size_t size) {
     std::lock_guard<std::mutex> guard(lock_);
     pages_.clear();
     if (source_ == nullptr) return false;
-    const bool done = source_->write(address, data, size);
+    // A value written may land in code (an edit in the dump): the cache of the range is flushed too.
+    const bool done = source_->write_code(address, data, size);
     if (!done) last_error_ = source_->last_error();
     return done;
 }

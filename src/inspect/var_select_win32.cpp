@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/engine_lock.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/var_tree_win32.h"
@@ -81,6 +82,9 @@ INT_PTR CALLBACK FindBox(HWND box, UINT message, WPARAM wparam, LPARAM) {
             if (LOWORD(wparam) == ID_FINDBUTTON || LOWORD(wparam) == IDOK) {
                 char text[FINDTEXTMAX + 1] = {};
                 GetDlgItemTextA(box, ID_FINDTEXT, text, sizeof text);
+                // A box of its own, outside the main window's commands: it takes the engine's lock
+                // itself to read the trees' instances.
+                EngineHold hold;
                 PROCVAR_FIND(text);
                 return TRUE;
             }

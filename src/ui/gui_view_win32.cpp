@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/engine_lock_win32.h"
 #include "engine/wide_text_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/source_panes_win32.h"
@@ -55,6 +56,7 @@ GuiView& GUI_VIEW() {
 }
 
 void GUI_VIEW_INIT() {
+    ENGINE_LOCK_WINDOW_THREAD();
     SOURCEVIEW_INIT();
     SOURCEVIEW_HOOKS.menu_text = [](int32_t id, const std::string& text) { MENU_UPDATE(id, text); };
     SOURCEVIEW_HOOKS.menu_enable = [](int32_t id, bool enabled) { MENU_ITEM_ENABLE(MENUTOOLS, id, enabled); };

@@ -6,8 +6,10 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <optional>
 
 #include "debuginfo/tables.h"
+#include "engine/engine_lock.h"
 #include "engine/engine_state.h"
 #include "engine/watch_link.h"
 #include "ui/dispatch.h"
@@ -71,7 +73,29 @@ bool CLOSE_ASK() {
     return UI_QUESTION(CLOSE_CAPTION, CLOSE_TEXT(PRUN != 0, static_cast<size_t>(notes)), SX_MB_ICONWARNING);
 }
 
+namespace {
+
+// The messages whose handling reads or changes the engine's shared state: they run under its lock.
+bool TouchesEngine(UINT message) {
+    switch (message) {
+        case WM_CONTEXTMENU:
+        case WM_KEYDOWN:
+        case WM_DROPFILES:
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case MSG_TREECHECK:
+        case WM_CLOSE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 LRESULT CALLBACK WNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    std::optional<EngineHold> hold;
+    if (TouchesEngine(message)) hold.emplace();
     switch (message) {
         case WM_CREATE:
             return 0;
