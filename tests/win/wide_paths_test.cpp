@@ -12,7 +12,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "debuginfo/tables.h"
@@ -29,23 +28,15 @@
 #include "win/source_session.h"
 #include "win/ui_test_support.h"
 #include "win/wide_folders.h"
+#include "win/window_session.h"
 
 namespace sextant {
 namespace {
 
-constexpr DWORD WAIT_MS = 30000;
+constexpr DWORD WAIT_MS = test::WINDOW_WAIT_MS;
 const std::string TITLE = "Debugging (1.07-32bit) ";
 
-template <typename F>
-bool PumpUntil(F done, DWORD ms = WAIT_MS) {
-    const DWORD begin = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - begin >= ms) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        test::PumpMessages();
-    }
-    return true;
-}
+using test::PumpUntil;
 
 std::wstring TextW(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -276,18 +267,6 @@ TEST(WidePathCommandLine, PathOverThreeHundredCharacters) { ExpectOpenedFromComm
 
 // --- A file dropped on the window ----------------------------------------------------------------
 
-class CountingView : public GuiView {
-public:
-    void dsp_change(int32_t line) override {
-        const uint64_t events = DEBUG_EVENTS_DONE;
-        GuiView::dsp_change(line);
-        events_at_stop = events;
-        stops.fetch_add(1);
-    }
-    std::atomic<size_t> stops{0};
-    std::atomic<uint64_t> events_at_stop{0};
-};
-
 // A real drop handle as the shell makes it: the names in UTF-16.
 HDROP WideDrop(const std::string& name) {
     const std::wstring wide = TEXT_WIDE(name);
@@ -302,38 +281,8 @@ HDROP WideDrop(const std::string& name) {
     return static_cast<HDROP>(memory);
 }
 
-class WidePathWindow : public ::testing::Test {
+class WidePathWindow : public test::WindowSession {
 protected:
-    static void SetUpTestSuite() { test::MainWindowCreations(); }
-    void SetUp() override {
-        ASSERT_NE(WINDMAIN, nullptr);
-        VIEW_SET_SINK(&view);
-        boxes().take();
-        boxes().answer(SX_IDYES);
-        FLAGRESTART = -1;
-    }
-    void TearDown() override {
-        if (PRUN != 0) KILL_PROCESS(KILL_REASON_COMMAND);
-        DEBUG_THREAD_END(WAIT_MS);
-        test::PumpMessages();
-        boxes().answer(SX_IDOK);
-        VIEW_SET_SINK(nullptr);
-        boxes().take();
-    }
-    static test::RecordingSink& boxes() { return test::MainWindowBoxes(); }
-
-    bool WaitStop(size_t count) {
-        auto ended = [] { return PRUN == 0 && RUNTYPE == RTEND; };
-        if (!PumpUntil([&] { return view.stops >= count || ended(); })) return false;
-        if (view.stops < count) return false;
-        return PumpUntil([&] { return DEBUG_EVENTS_DONE > view.events_at_stop || ended(); }) && !ended();
-    }
-    std::string Boxes() {
-        std::string all;
-        for (const test::RecordedBox& b : boxes().take()) all += "[" + b.caption + ": " + b.text + "] ";
-        return all;
-    }
-
     void ExpectDropped(const std::vector<std::wstring>& parts) {
         test::FixtureFolder folder(parts);
         const std::string demo = folder.copy("demo.exe");
@@ -363,8 +312,6 @@ protected:
         EXPECT_EQ(CURLIG, 20);
         EXPECT_EQ(Boxes(), "");
     }
-
-    CountingView view;
 };
 
 TEST_F(WidePathWindow, DroppedFromGreekAndJapaneseFolder) { ExpectDropped(test::WIDE_PARTS()); }
