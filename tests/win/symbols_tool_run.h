@@ -1,15 +1,20 @@
 // Runs sextant-symbols.exe from the folder of the fixtures, as a user runs it, and catches what
-// it prints. For the Wine tests of the tool; run one at a time (the output files are per process).
+// it prints; its JSON read back. For the Wine tests of the tool; run one at a time (the output files are per
+// process).
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "engine/handles_win32.h"
+#include "support/json_reader.h"
 #include "win/fixture_paths.h"
 
 namespace sextant::test {
@@ -67,6 +72,25 @@ inline ToolResult RunTool(const std::string& arguments) {
     DeleteFileA(out_path.c_str());
     DeleteFileA(err_path.c_str());
     return result;
+}
+
+// Runs the tool with `arguments` and reads what it prints as JSON into `parsed`; fails, saying
+// why, when the tool does not start, ends with an error or prints no JSON.
+inline ::testing::AssertionResult ToolJson(const std::string& arguments, std::optional<JsonValue>& parsed) {
+    ToolResult r = RunTool(arguments);
+    if (!r.started) return ::testing::AssertionFailure() << "the tool did not start: " << arguments;
+    if (r.exit_code != 0)
+        return ::testing::AssertionFailure() << "exit code " << r.exit_code << "\n" << r.err;
+    parsed = JsonReader::parse(r.out);
+    if (!parsed) return ::testing::AssertionFailure() << "no JSON in\n" << r.out.substr(0, 300);
+    return ::testing::AssertionSuccess();
+}
+
+// The entry of a table of the JSON whose "NM" is `name`; null when there is none.
+inline const JsonValue* Named(const JsonValue& section, const std::string& name) {
+    for (const JsonValue& e : section.items)
+        if (e.find("NM") && e.find("NM")->text == name) return &e;
+    return nullptr;
 }
 
 }  // namespace sextant::test
