@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/handles_win32.h"
+#include "engine/wide_text_win32.h"
 #include "support/json_reader.h"
 #include "win/fixture_paths.h"
 
@@ -38,24 +39,25 @@ inline OwnedHandle InheritableFile(const std::string& path) {
         CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
 }
 
-// Runs the tool with `arguments`, its output and errors caught in files.
+// Runs the tool with `arguments`, its output and errors caught in files. The arguments are UTF-8
+// and reach the tool in UTF-16, so that they can name a file the ANSI code page cannot.
 inline ToolResult RunTool(const std::string& arguments) {
     ToolResult result;
     std::string out_path = TEMP_PATH("symbols_out.txt"), err_path = TEMP_PATH("symbols_err.txt");
     {
         OwnedHandle out = InheritableFile(out_path), err = InheritableFile(err_path);
         if (!out || !err) return result;
-        std::string tool = FIXTURE_PATH("sextant-symbols.exe");
-        std::string line = "\"" + tool + "\" " + arguments;
-        STARTUPINFOA startup{};
+        const std::wstring tool = TEXT_WIDE(FIXTURE_PATH("sextant-symbols.exe"));
+        std::wstring line = L"\"" + tool + L"\" " + TEXT_WIDE(arguments);
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         startup.hStdOutput = out.get();
         startup.hStdError = err.get();
         PROCESS_INFORMATION pinfo{};
-        if (!CreateProcessA(tool.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                            FIXTURE_DIR().c_str(), &startup, &pinfo))
+        if (!CreateProcessW(tool.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            TEXT_WIDE(FIXTURE_DIR()).c_str(), &startup, &pinfo))
             return result;
         OwnedHandle process(pinfo.hProcess), thread(pinfo.hThread);
         if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
