@@ -23,37 +23,14 @@
 #include "ui/message_box_win32.h"
 #include "win/fixture_paths.h"
 #include "win/ui_test_support.h"
+#include "win/window_session.h"
 
 namespace sextant {
 namespace {
 
-constexpr DWORD WAIT_MS = 30000;
-
-template <typename F>
-bool PumpUntil(F done, DWORD ms = WAIT_MS) {
-    const DWORD begin = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - begin >= ms) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        test::PumpMessages();
-    }
-    return true;
-}
-
-class CountingView : public GuiView {
-public:
-    void dsp_change(int32_t line) override {
-        GuiView::dsp_change(line);
-        stops.fetch_add(1);
-    }
-    std::atomic<size_t> stops{0};
-};
-
-std::string StatusPart(int part) {
-    char text[256] = {};
-    SendMessageA(DBGSTATUS, SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
-    return text;
-}
+using test::PumpUntil;
+using test::StatusPart;
+using test::WINDOW_WAIT_MS;
 
 // The items at the root of the thread tree: one per thread shown.
 std::set<HTREEITEM> ThreadTreeRoots() {
@@ -94,32 +71,18 @@ struct UnderTheQuestion {
     int32_t prun = 0;
 };
 
-class ModalQuestions : public ::testing::Test {
+class ModalQuestions : public test::WindowSession {
 protected:
-    static void SetUpTestSuite() { test::MainWindowCreations(); }
-    void SetUp() override {
-        ASSERT_NE(WINDMAIN, nullptr);
-        VIEW_SET_SINK(&view);
-        boxes().take();
-        boxes().answer(SX_IDYES);
-        FLAGRESTART = -1;
-    }
     void TearDown() override {
         UI_SET_MESSAGE_SINK(&boxes());
         if (user.joinable()) user.join();
-        if (PRUN != 0) KILL_PROCESS(KILL_REASON_COMMAND);
-        DEBUG_THREAD_END(WAIT_MS);
-        test::PumpMessages();
-        boxes().answer(SX_IDOK);
-        VIEW_SET_SINK(nullptr);
-        boxes().take();
+        test::WindowSession::TearDown();
     }
-    static test::RecordingSink& boxes() { return test::MainWindowBoxes(); }
 
     // The user: waits for the question, presses K and R where the keyboard focus of the window
     // thread is, looks, then answers Yes. A kill question, should one come, is declined.
     void PlayUser(DWORD window_thread) {
-        HWND box = FindBox("New Thread", WAIT_MS);
+        HWND box = FindBox("New Thread", WINDOW_WAIT_MS);
         if (!box) return;
         seen.asked = true;
         seen.owner = GetWindow(box, GW_OWNER);
@@ -141,7 +104,6 @@ protected:
         answered = true;
     }
 
-    CountingView view;
     MessageBoxSink real_boxes;
     UnderTheQuestion seen;
     std::atomic<bool> answered{false};

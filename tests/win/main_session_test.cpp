@@ -9,7 +9,6 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include <atomic>
 #include <cstring>
 
 #include "engine/engine_state.h"
@@ -24,82 +23,19 @@
 #include "ui/menus_win32.h"
 #include "win/fixture_paths.h"
 #include "win/ui_test_support.h"
+#include "win/window_session.h"
 
 namespace sextant {
 namespace {
 
-constexpr DWORD WAIT_MS = 30000;
+using test::PumpUntil;
+using test::StatusPart;
 
-template <typename F>
-bool PumpUntil(F done, DWORD ms = WAIT_MS) {
-    const DWORD begin = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - begin >= ms) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        test::PumpMessages();
-    }
-    return true;
-}
-
-// The windowed program's view, counting the lines the engine shows.
-class CountingView : public GuiView {
-public:
-    void dsp_change(int32_t line) override {
-        const uint64_t events = DEBUG_EVENTS_DONE;
-        GuiView::dsp_change(line);
-        events_at_stop = events;
-        stops.fetch_add(1);
-    }
-    std::atomic<size_t> stops{0};
-    std::atomic<uint64_t> events_at_stop{0};
-};
-
-std::string StatusPart(int part) {
-    char text[256] = {};
-    SendMessageA(DBGSTATUS, SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-class MainSession : public ::testing::Test {
+class MainSession : public test::WindowSession {
 protected:
-    static void SetUpTestSuite() { test::MainWindowCreations(); }
-    void SetUp() override {
-        ASSERT_NE(WINDMAIN, nullptr);
-        VIEW_SET_SINK(&view);
-        boxes().take();
-        boxes().answer(SX_IDYES);
-        FLAGRESTART = -1;
-    }
-    void TearDown() override {
-        if (PRUN != 0) KILL_PROCESS(KILL_REASON_COMMAND);
-        DEBUG_THREAD_END(WAIT_MS);
-        test::PumpMessages();
-        boxes().answer(SX_IDOK);
-        VIEW_SET_SINK(nullptr);
-        boxes().take();
-    }
-    static test::RecordingSink& boxes() { return test::MainWindowBoxes(); }
-
-    // The stop after `count` - 1 others, shown and its event continued.
-    bool WaitStop(size_t count) {
-        // A debuggee being started has PRUN 0 until its debug thread creates it: only its end counts.
-        auto ended = [] { return PRUN == 0 && RUNTYPE == RTEND; };
-        if (!PumpUntil([&] { return view.stops >= count || ended(); })) return false;
-        if (view.stops < count) return false;
-        return PumpUntil([&] { return DEBUG_EVENTS_DONE > view.events_at_stop || ended(); }) && !ended();
-    }
-    // Runs a command that resumes the debuggee; true when it stops again.
-    template <typename F>
-    bool Step(F command) {
-        const size_t before = view.stops;
-        command();
-        return WaitStop(before + 1);
-    }
     bool Killed() {
         return PumpUntil([] { return PRUN == 0; }) && PumpUntil([] { return StatusPart(0) == "Terminated"; });
     }
-
-    CountingView view;
 };
 
 TEST_F(MainSession, StepButtonShortcutAndMenuMoveTheCurrentLine) {
@@ -172,12 +108,7 @@ TEST_F(MainSession, ADroppedOrRecentExecutableEndingInUpperCaseIsDebuggedAsItIs)
 
 TEST_F(MainSession, ADroppedExecutableIsDebugged) {
     const std::string demo = test::FIXTURE_PATH("demo.exe");
-    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + demo.size() + 2);
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), demo.c_str(), demo.size() + 1);
-    GlobalUnlock(memory);
-    SendMessageA(WINDMAIN, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    Drop(demo);
     ASSERT_TRUE(WaitStop(1));
     EXPECT_EQ(CURLIG, 19);
     EXPECT_TRUE(test::SAME_PATH(EXENAME, demo));

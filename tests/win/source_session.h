@@ -34,13 +34,7 @@ constexpr DWORD SOURCE_WAIT_MS = 30000;
 // Serves the window thread's messages for `ms` milliseconds or until `done()`; true when done.
 template <typename F>
 bool PUMP_UNTIL(F done, DWORD ms = SOURCE_WAIT_MS) {
-    const DWORD begin = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - begin >= ms) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        PumpMessages();
-    }
-    return true;
+    return PumpUntil(done, ms);
 }
 
 struct ShownBox {

@@ -59,18 +59,9 @@ std::vector<Stop> TextSteps(const std::string& out, size_t& announced) {
     return stops;
 }
 
-const JsonValue* Named(const JsonValue& section, const std::string& name) {
-    for (const JsonValue& e : section.items)
-        if (e.find("NM") && e.find("NM")->text == name) return &e;
-    return nullptr;
-}
-
 TEST(SymbolsSteps, DemoStopsOnEachStatementAsItsSourceRunsThem) {
-    ToolResult r = RunTool("--json --steps 1000 demo.exe");
-    ASSERT_TRUE(r.started);
-    ASSERT_EQ(r.exit_code, 0u) << r.err;
-    std::optional<JsonValue> parsed = JsonReader::parse(r.out);
-    ASSERT_TRUE(parsed.has_value()) << r.out.substr(0, 300);
+    std::optional<JsonValue> parsed;
+    ASSERT_TRUE(ToolJson("--json --steps 1000 demo.exe", parsed));
     std::set<int64_t> threads;
     std::vector<Stop> stops = JsonSteps(*parsed, threads);
 
@@ -100,11 +91,8 @@ TEST(SymbolsSteps, DemoStopsOnEachStatementAsItsSourceRunsThem) {
 // The gcc back end's layout (headers numbered by continuation, a For whose Next lands before its
 // body) traced by the tool stops on every line the .bas runs, main's first statement first.
 TEST(SymbolsSteps, GccLayoutStopsOnEveryLineInTheOrderItRuns) {
-    ToolResult r = RunTool("--json --steps 1000 gccflow.exe");
-    ASSERT_TRUE(r.started);
-    ASSERT_EQ(r.exit_code, 0u) << r.err;
-    std::optional<JsonValue> parsed = JsonReader::parse(r.out);
-    ASSERT_TRUE(parsed.has_value()) << r.out.substr(0, 300);
+    std::optional<JsonValue> parsed;
+    ASSERT_TRUE(ToolJson("--json --steps 1000 gccflow.exe", parsed));
     std::set<int64_t> threads;
     std::vector<Stop> stops = JsonSteps(*parsed, threads);
     std::vector<Stop> want = {{"gccflow.bas", 40, "main"}};

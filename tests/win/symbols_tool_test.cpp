@@ -98,18 +98,9 @@ void ExpectFixedShape(const JsonValue& v) {
     }
 }
 
-const JsonValue* Named(const JsonValue& section, const std::string& name) {
-    for (const JsonValue& e : section.items)
-        if (e.find("NM") && e.find("NM")->text == name) return &e;
-    return nullptr;
-}
-
 TEST(SymbolsTool, JsonOfTheDemoHasTheFixedShapeAndItsProgram) {
-    ToolResult r = RunTool("--json demo.exe");
-    ASSERT_TRUE(r.started);
-    ASSERT_EQ(r.exit_code, 0u) << r.err;
-    std::optional<JsonValue> parsed = JsonReader::parse(r.out);
-    ASSERT_TRUE(parsed.has_value()) << r.out.substr(0, 300);
+    std::optional<JsonValue> parsed;
+    ASSERT_TRUE(ToolJson("--json demo.exe", parsed));
     ExpectFixedShape(*parsed);
     const JsonValue& procs = *parsed->find("procs");
     const JsonValue& lines = *parsed->find("lines");

@@ -1,6 +1,7 @@
 // Helpers of the window tests: a message sink that records the boxes and answers them, message
-// pumping, geometry read back through the window interface, and the main window built once per
-// test process with every window creation it made recorded. Test thread (the window thread).
+// pumping (for a while or until a condition holds), geometry read back through the window
+// interface, and the main window built once per test process with every window creation it made
+// recorded. Test thread (the window thread).
 #pragma once
 
 #include <windows.h>
@@ -57,6 +58,21 @@ inline void PumpMessages() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+// How long a window test waits for the debuggee or the window before it gives up.
+constexpr DWORD WINDOW_WAIT_MS = 30000;
+
+// Serves the window thread's messages for `ms` milliseconds or until `done()`; true when done.
+template <typename F>
+bool PumpUntil(F done, DWORD ms = WINDOW_WAIT_MS) {
+    const DWORD begin = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - begin >= ms) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        PumpMessages();
+    }
+    return true;
 }
 
 struct Box {

@@ -12,7 +12,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "debuginfo/tables.h"
@@ -27,25 +26,18 @@
 #include "win/debug_session.h"
 #include "win/fixture_paths.h"
 #include "win/source_session.h"
+#include "win/symbols_tool_run.h"
 #include "win/ui_test_support.h"
 #include "win/wide_folders.h"
+#include "win/window_session.h"
 
 namespace sextant {
 namespace {
 
-constexpr DWORD WAIT_MS = 30000;
+constexpr DWORD WAIT_MS = test::WINDOW_WAIT_MS;
 const std::string TITLE = "Debugging (1.07-32bit) ";
 
-template <typename F>
-bool PumpUntil(F done, DWORD ms = WAIT_MS) {
-    const DWORD begin = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - begin >= ms) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        test::PumpMessages();
-    }
-    return true;
-}
+using test::PumpUntil;
 
 std::wstring TextW(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -276,18 +268,6 @@ TEST(WidePathCommandLine, PathOverThreeHundredCharacters) { ExpectOpenedFromComm
 
 // --- A file dropped on the window ----------------------------------------------------------------
 
-class CountingView : public GuiView {
-public:
-    void dsp_change(int32_t line) override {
-        const uint64_t events = DEBUG_EVENTS_DONE;
-        GuiView::dsp_change(line);
-        events_at_stop = events;
-        stops.fetch_add(1);
-    }
-    std::atomic<size_t> stops{0};
-    std::atomic<uint64_t> events_at_stop{0};
-};
-
 // A real drop handle as the shell makes it: the names in UTF-16.
 HDROP WideDrop(const std::string& name) {
     const std::wstring wide = TEXT_WIDE(name);
@@ -302,38 +282,8 @@ HDROP WideDrop(const std::string& name) {
     return static_cast<HDROP>(memory);
 }
 
-class WidePathWindow : public ::testing::Test {
+class WidePathWindow : public test::WindowSession {
 protected:
-    static void SetUpTestSuite() { test::MainWindowCreations(); }
-    void SetUp() override {
-        ASSERT_NE(WINDMAIN, nullptr);
-        VIEW_SET_SINK(&view);
-        boxes().take();
-        boxes().answer(SX_IDYES);
-        FLAGRESTART = -1;
-    }
-    void TearDown() override {
-        if (PRUN != 0) KILL_PROCESS(KILL_REASON_COMMAND);
-        DEBUG_THREAD_END(WAIT_MS);
-        test::PumpMessages();
-        boxes().answer(SX_IDOK);
-        VIEW_SET_SINK(nullptr);
-        boxes().take();
-    }
-    static test::RecordingSink& boxes() { return test::MainWindowBoxes(); }
-
-    bool WaitStop(size_t count) {
-        auto ended = [] { return PRUN == 0 && RUNTYPE == RTEND; };
-        if (!PumpUntil([&] { return view.stops >= count || ended(); })) return false;
-        if (view.stops < count) return false;
-        return PumpUntil([&] { return DEBUG_EVENTS_DONE > view.events_at_stop || ended(); }) && !ended();
-    }
-    std::string Boxes() {
-        std::string all;
-        for (const test::RecordedBox& b : boxes().take()) all += "[" + b.caption + ": " + b.text + "] ";
-        return all;
-    }
-
     void ExpectDropped(const std::vector<std::wstring>& parts) {
         test::FixtureFolder folder(parts);
         const std::string demo = folder.copy("demo.exe");
@@ -363,8 +313,6 @@ protected:
         EXPECT_EQ(CURLIG, 20);
         EXPECT_EQ(Boxes(), "");
     }
-
-    CountingView view;
 };
 
 TEST_F(WidePathWindow, DroppedFromGreekAndJapaneseFolder) { ExpectDropped(test::WIDE_PARTS()); }
@@ -392,73 +340,27 @@ TEST_F(WidePathWindow, SourceNamedInTheAnsiCodePage) {
 
 // --- sextant-symbols -----------------------------------------------------------------------------
 
-struct ToolRun {
-    bool ended = false;
-    DWORD code = 0;
-    std::string out, err;
-};
-
-std::string ReadAll(const std::wstring& path) {
-    OwnedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr));
-    std::string text(1 << 20, '\0');
-    DWORD got = 0;
-    if (!file || !ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &got, nullptr)) got = 0;
-    text.resize(got);
-    // The tool writes its lines in text mode.
+// The tool's lines without the carriage returns of its text mode.
+std::string Lines(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
-}
-
-ToolRun RunSymbols(const std::string& program) {
-    ToolRun run;
-    const std::wstring out_path = TEXT_WIDE(test::TEMP_PATH("wide_out.txt"));
-    const std::wstring err_path = TEXT_WIDE(test::TEMP_PATH("wide_err.txt"));
-    {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        OwnedHandle out(CreateFileW(out_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                    0, nullptr));
-        OwnedHandle err(CreateFileW(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                    0, nullptr));
-        const std::wstring tool = TEXT_WIDE(test::FIXTURE_PATH("sextant-symbols.exe"));
-        std::wstring line = L"\"" + tool + L"\" \"" + TEXT_WIDE(program) + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = out.get();
-        startup.hStdError = err.get();
-        PROCESS_INFORMATION started{};
-        if (!CreateProcessW(tool.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                            &started))
-            return run;
-        OwnedHandle process(started.hProcess), thread(started.hThread);
-        if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
-            TerminateProcess(process.get(), 1);
-            return run;
-        }
-        run.ended = GetExitCodeProcess(process.get(), &run.code) != FALSE;
-    }
-    run.out = ReadAll(out_path);
-    run.err = ReadAll(err_path);
-    DeleteFileW(out_path.c_str());
-    DeleteFileW(err_path.c_str());
-    return run;
 }
 
 void ExpectSymbols(const std::vector<std::wstring>& parts) {
     test::FixtureFolder folder(parts);
     const std::string demo = folder.copy("demo.exe");
     ASSERT_FALSE(demo.empty());
-    ToolRun run = RunSymbols(demo);
-    ASSERT_TRUE(run.ended);
+    test::ToolResult run = test::RunTool("\"" + demo + "\"");
+    ASSERT_TRUE(run.started);
+    run.out = Lines(run.out);
+    run.err = Lines(run.err);
     if (!test::SYSTEM_STARTS(demo)) {
         // NOTE(2026-12-25): Wine 8 starts no program whose path reaches MAX_PATH.
-        EXPECT_EQ(run.code, 1u) << run.err;
+        EXPECT_EQ(run.exit_code, 1u) << run.err;
         EXPECT_EQ(run.err.rfind("PROBLEM: no debugged pgm -->" + demo + " error :", 0), 0u) << run.err;
         return;
     }
-    EXPECT_EQ(run.code, 0u) << run.err;
+    EXPECT_EQ(run.exit_code, 0u) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind("Program " + demo + "\nStopped on the first line at ", 0), 0u) << run.out;
     // The source named by the debug records, found where the compiler was.
