@@ -7,6 +7,7 @@
 
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
@@ -44,7 +45,7 @@ void ExitProcess(const DebugEvent& event) {
     UI_MESSAGE("", "END OF DEBUGGED PROCESS", SX_MB_SYSTEMMODAL);
     CloseDebuggeeHandles();
     VIEW().watch_sav();
-    VIEW().brk_sav();
+    BRK_SAV();
     DEBUGGEE_CONTINUE(event.pid, event.tid, SX_DBG_CONTINUE);
     ++DEBUG_EVENTS_DONE;
     Ended();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_state.h"
 #include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
@@ -31,7 +32,7 @@ void OnDestroy(HWND window) {
     // Watches and breakpoints of a program that was loaded are kept for its next run.
     if (SOURCENB != -1) {
         VIEW().watch_sav();
-        VIEW().brk_sav();
+        BRK_SAV();
     }
     if (UI_HTOOLTIP) DestroyWindow(UI_HTOOLTIP);
     UI_HTOOLTIP = nullptr;

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
 #include "ui/dispatch_win32.h"
@@ -68,8 +69,9 @@ TDEBUGSTATE DEBUG_STATE_NOW() {
     TDEBUGSTATE s;
     s.PRUN = PRUN;
     s.PROCNB = PROCNB;
-    // The watch and breakpoint counts gate only items of the watch and breakpoint commands,
-    // which stay gray as long as those commands have no operation.
+    s.BRKNB = BRKNB;
+    // The watch count gates only items of the watch commands, which stay gray as long as those
+    // commands have no operation.
     return s;
 }
 

@@ -1,6 +1,7 @@
 // The portable line dispatch: lines found by address across modules that do not ascend
 // together, the line holding an address, the line under the cursor, the breakpoint bytes written
 // in bulk (which lines, how many memory calls, unreadable ranges) and the run-to-cursor target.
+#include "engine/breakpoints.h"
 #include "engine/line_dispatch.h"
 
 #include <gtest/gtest.h>
@@ -202,14 +203,14 @@ TEST_F(LineDispatch, ALibraryLoadedAgainGetsItsSavedBytesFromTheNewImage) {
 
 TEST_F(LineDispatch, TheRunToCursorTargetStopsOnceWithItsReason) {
     STOPCODE = 0;
-    EXPECT_FALSE(BRKTARGET_TEST(EXE));  // none set
-    BRKTARGET = EXE + 0x10;
-    EXPECT_FALSE(BRKTARGET_TEST(EXE));
+    EXPECT_EQ(BRK_TEST(EXE), 0);  // none set
+    BRK_TARGET(EXE + 0x10);
+    EXPECT_EQ(BRK_TEST(EXE), 0);
     EXPECT_EQ(STOPCODE, 0);
-    EXPECT_TRUE(BRKTARGET_TEST(EXE + 0x10));
+    EXPECT_EQ(BRK_TEST(EXE + 0x10), -1);
     EXPECT_EQ(STOPCODE, 1);
-    EXPECT_EQ(BRKTARGET, 0u);
-    EXPECT_FALSE(BRKTARGET_TEST(EXE + 0x10));
+    EXPECT_EQ(BRK_TARGET_AD(), 0u);
+    EXPECT_EQ(BRK_TEST(EXE + 0x10), 0);
 }
 
 }  // namespace
