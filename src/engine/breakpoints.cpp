@@ -125,8 +125,9 @@ void CounterChange(int32_t k) {
         Lock g(BRK_LOCK());
         b = BRKOL[k];
     }
-    const std::string answer = VIEW().brk_input(
-        "Change value counter, remaining= " + std::to_string(b.COUNTER) + " initial below", std::to_string(b.CNTRSAV));
+    const std::string answer =
+        VIEW().brk_input("Change value counter, remaining= " + std::to_string(b.COUNTER) + " initial below",
+                         std::to_string(b.CNTRSAV));
     const uint32_t value =
         answer.find_first_not_of(" \t") == std::string::npos ? b.CNTRSAV : ParseUnsigned(answer);
     Lock g(BRK_LOCK());
@@ -320,7 +321,8 @@ void BRK_SAV() {
         if (std::find(kept.begin(), kept.end(), s) == kept.end()) kept.push_back(s);
     }
     for (int32_t j = 1; j <= BRKMAX; ++j)
-        saved[static_cast<size_t>(j)] = j <= static_cast<int32_t>(kept.size()) ? kept[static_cast<size_t>(j - 1)] : "";
+        saved[static_cast<size_t>(j)] =
+            j <= static_cast<int32_t>(kept.size()) ? kept[static_cast<size_t>(j - 1)] : "";
 }
 
 void BRK_APPLY() {
@@ -334,11 +336,13 @@ void BRK_APPLY() {
             const int32_t source = c1 == std::string::npos ? -1 : LoadedSource(s.substr(0, c1));
             if (source < 0) continue;
             const uint32_t nline = c2 == std::string::npos ? 0 : ParseUnsigned(s.substr(c1 + 1, c2 - c1 - 1));
-            const uint32_t counter = c3 == std::string::npos ? 0 : ParseUnsigned(s.substr(c2 + 1, c3 - c2 - 1));
+            const uint32_t counter =
+                c3 == std::string::npos ? 0 : ParseUnsigned(s.substr(c2 + 1, c3 - c2 - 1));
             const int8_t typ = static_cast<int8_t>(s.back() - '0');
             s.clear();
             const int32_t i = HoldingLine(nline, source);
-            if (i == 0 || c3 == std::string::npos || typ < 1 || typ > 4 || FindLocked(nline, source)) continue;
+            if (i == 0 || c3 == std::string::npos || typ < 1 || typ > 4 || FindLocked(nline, source))
+                continue;
             BRKOL[BRKNB + 1] = Made(i, typ, counter);
             BRKNB = static_cast<int8_t>(BRKNB + 1);
             added.push_back(BRKOL[BRKNB]);
@@ -391,7 +395,8 @@ std::string BRK_ROW_LABEL(int32_t k, const std::string& line_text) {
     }
     const std::string text = line_text.substr(0, std::min<size_t>(line_text.size(), 406));
     const size_t from = text.find_first_not_of(" \t");
-    std::string trimmed = from == std::string::npos ? "" : text.substr(from, text.find_last_not_of(" \t") - from + 1);
+    std::string trimmed =
+        from == std::string::npos ? "" : text.substr(from, text.find_last_not_of(" \t") - from + 1);
     return " " + FileName(b.ISRC) + " [" + std::to_string(b.NLINE) + "] cntr=" + std::to_string(b.COUNTER) +
            " >> " + trimmed.substr(0, std::min<size_t>(trimmed.size(), 50));
 }

@@ -43,11 +43,13 @@ bool RowEnabled(int32_t k) {
 }
 
 void Relabel(HWND dialog, int r) {
-    if (const int32_t k = EntryOfRow(r)) SetDlgItemTextA(dialog, BRKMNG_ENABLE + r, RowEnabled(k) ? "DSB" : "ENB");
+    if (const int32_t k = EntryOfRow(r))
+        SetDlgItemTextA(dialog, BRKMNG_ENABLE + r, RowEnabled(k) ? "DSB" : "ENB");
 }
 
 void HideRow(HWND dialog, int r) {
-    for (int base : {BRKMNG_DELETE, BRKMNG_LABEL, BRKMNG_ENABLE}) ShowWindow(GetDlgItem(dialog, base + r), SW_HIDE);
+    for (int base : {BRKMNG_DELETE, BRKMNG_LABEL, BRKMNG_ENABLE})
+        ShowWindow(GetDlgItem(dialog, base + r), SW_HIDE);
     rows[static_cast<size_t>(r)] = {0, 0};
 }
 
@@ -65,9 +67,10 @@ void Open(HWND dialog) {
         // Rows 13 units apart: ten rows and the buttons fit in the dialog's height.
         const int y = 13 * k - 10;
         UI_BUTTON("X", dialog, BRKMNG_DELETE + k, s.X(2), s.Y(y), s.X(12), s.Y(11));
-        UI_BUTTON(BRK_ENABLED(b.TYP) ? "DSB" : "ENB", dialog, BRKMNG_ENABLE + k, s.X(16), s.Y(y), s.X(20), s.Y(11));
-        UI_LABEL(BRK_ROW_LABEL(k, LineText(b)), dialog, BRKMNG_LABEL + k, s.X(40), s.Y(y + 1), s.X(286), s.Y(10),
-                 SS_NOTIFY | SS_LEFTNOWORDWRAP);
+        UI_BUTTON(BRK_ENABLED(b.TYP) ? "DSB" : "ENB", dialog, BRKMNG_ENABLE + k, s.X(16), s.Y(y), s.X(20),
+                  s.Y(11));
+        UI_LABEL(BRK_ROW_LABEL(k, LineText(b)), dialog, BRKMNG_LABEL + k, s.X(40), s.Y(y + 1), s.X(286),
+                 s.Y(10), SS_NOTIFY | SS_LEFTNOWORDWRAP);
     }
     const int y = 13 * BRKMAX + 8;
     UI_BUTTON("Close", dialog, BRKMNG_CLOSE, s.X(2), s.Y(y), s.X(60), s.Y(12));

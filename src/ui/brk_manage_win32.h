@@ -8,9 +8,9 @@
 
 namespace sextant {
 
-constexpr int BRKMNG_DELETE = 900;   // + row: "X"
-constexpr int BRKMNG_LABEL = 910;    // + row: the breakpoint's text, a click shows its line
-constexpr int BRKMNG_ENABLE = 920;   // + row: "DSB" / "ENB"
+constexpr int BRKMNG_DELETE = 900;  // + row: "X"
+constexpr int BRKMNG_LABEL = 910;   // + row: the breakpoint's text, a click shows its line
+constexpr int BRKMNG_ENABLE = 920;  // + row: "DSB" / "ENB"
 constexpr int BRKMNG_CLOSE = 940;
 constexpr int BRKMNG_DELALL = 941;
 constexpr int BRKMNG_DISALL = 942;

@@ -39,7 +39,8 @@ public:
     // order it makes them, and what choosing an executable changes.
     virtual void auto_timer_kill() {}  // the auto-update timer, if set
     // Break on value forgotten (BRKV.ADR; the user breakpoints go with the dispatcher's reset), the
-    // current-line label cleared, the break-on-value label "Break on var" and its menu item "Break on var value".
+    // current-line label cleared, the break-on-value label "Break on var" and its menu item "Break on var
+    // value".
     virtual void brk_reset() {}
     virtual void window_title(const std::string& text) { (void)text; }
     virtual void restart_tooltip(const std::string& text) { (void)text; }

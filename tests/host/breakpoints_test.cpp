@@ -82,7 +82,8 @@ protected:
     static uint32_t ad(int32_t nu) { return RLINE[at(nu)].AD; }
     static std::vector<int> kinds() {
         std::vector<int> out;
-        for (int32_t k = 1; k <= BRKNB; ++k) out.push_back(BRKOL[k].TYP * 100 + static_cast<int>(BRKOL[k].NLINE));
+        for (int32_t k = 1; k <= BRKNB; ++k)
+            out.push_back(BRKOL[k].TYP * 100 + static_cast<int>(BRKOL[k].NLINE));
         return out;
     }
 };
@@ -112,7 +113,8 @@ TEST_F(Breakpoints, SetCommandsToggleAndChangeKinds) {
 TEST_F(Breakpoints, LinesWithoutCodeAndTheEleventhAreRefused) {
     EXPECT_EQ(BRK_LINE(8, 0), 0);  // line 9 has no code
     EXPECT_EQ(BRK_LINE(4, 0), 0);  // the entry line of main
-    EXPECT_EQ(rec.boxes, std::vector<std::string>(2, "Break point Not possible|Inaccessible line (not executable)"));
+    EXPECT_EQ(rec.boxes,
+              std::vector<std::string>(2, "Break point Not possible|Inaccessible line (not executable)"));
     EXPECT_EQ(BRK_LINE(9, 0), at(10));
     for (int32_t nu : {6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17}) BRK_SET_ON(1, at(nu));
     EXPECT_EQ(BRKNB, 10);
@@ -231,7 +233,8 @@ TEST_F(Breakpoints, AnUnloadedLibraryKeepsItsBreakpointsForItsNextLoad) {
 TEST_F(Breakpoints, DialogRowsAndTheAllCommands) {
     BRK_SET_ON(1, at(10));
     BRK_SET_ON(2, at(11));
-    EXPECT_EQ(BRK_ROW_LABEL(1, "\t   total = total + Square(i)   "), " test.bas [10] cntr=0 >> total = total + Square(i)");
+    EXPECT_EQ(BRK_ROW_LABEL(1, "\t   total = total + Square(i)   "),
+              " test.bas [10] cntr=0 >> total = total + Square(i)");
     EXPECT_EQ(BRK_ROW_LABEL(2, std::string(80, 'a')), " test.bas [11] cntr=0 >> " + std::string(50, 'a'));
     BRK_ENABLE_ALL(false);
     EXPECT_EQ(kinds(), (std::vector<int>{310, 411}));

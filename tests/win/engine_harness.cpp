@@ -155,7 +155,6 @@ void RecordingView::close_main_window() {
     ++close_;
 }
 
-
 std::vector<int32_t> RecordingView::stops() const {
     std::lock_guard<std::mutex> g(lock_);
     std::vector<int32_t> lines;
@@ -273,6 +272,8 @@ EngineHarness::EngineHarness() {
     FLAGRESTART = -1;
     RE_INI();
     DISPATCH_RESET();
+    // Breakpoints saved by an earlier debuggee of the same test program are not this one's.
+    BRKEXE[0].fill(std::string());
     AUTOSTEP = 200;
 }
 
