@@ -70,7 +70,7 @@ void Open(HWND dialog) {
         UI_BUTTON(BRK_ENABLED(b.TYP) ? "DSB" : "ENB", dialog, BRKMNG_ENABLE + k, s.X(16), s.Y(y), s.X(20),
                   s.Y(11));
         UI_LABEL(BRK_ROW_LABEL(k, LineText(b)), dialog, BRKMNG_LABEL + k, s.X(40), s.Y(y + 1), s.X(286),
-                 s.Y(10), SS_NOTIFY | SS_LEFTNOWORDWRAP);
+                 s.Y(10));
     }
     const int y = 13 * BRKMAX + 8;
     UI_BUTTON("Close", dialog, BRKMNG_CLOSE, s.X(2), s.Y(y), s.X(60), s.Y(12));
