@@ -114,10 +114,12 @@ TEST(EngineBreakpoints, SavedAtTheEndAndBackAtTheNextRunOfTheSameProgram) {
         RUN_RUN();
         ASSERT_EQ(NextStop(h), 11);
         EXPECT_EQ(Total(h), 1 + 4);
-        ASSERT_TRUE(h.kill());
+        BRK_SET(4, 10, src);  // disabled, the program runs to its end
+        RUN_RUN();
+        ASSERT_TRUE(h.wait_end());
         saved = BRKEXE[0];
     }
-    EXPECT_EQ(saved[1], "demo.bas,11,2,1");
+    EXPECT_EQ(saved[1], "demo.bas,11,2,3");
     EXPECT_EQ(saved[2], "demo.bas,24,0,3");
     EXPECT_EQ(saved[3], "");
 
@@ -129,10 +131,12 @@ TEST(EngineBreakpoints, SavedAtTheEndAndBackAtTheNextRunOfTheSameProgram) {
     ASSERT_EQ(BRKNB, 2);
     EXPECT_EQ(h.view.manage_titles(), std::vector<std::string>{"Restart debuggee, managing breakpoints"});
     EXPECT_EQ(BRKOL[1].NLINE, 11u);
+    EXPECT_EQ(BRKOL[1].TYP, 3) << "a disabled permanent breakpoint";
     EXPECT_EQ(BRKOL[1].COUNTER, 2u);
     EXPECT_EQ(BRKOL[2].TYP, 3);
     EXPECT_EQ(BRKEXE[0][3], "");
     EXPECT_EQ(BRKEXE[0][4], "helper.bas,3,0,2");
+    BRK_SET(4, 10, src);  // enabled
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 11);
     EXPECT_EQ(Total(h), 1 + 4) << "the counter came back with its value";
