@@ -51,12 +51,12 @@ protected:
         if (!PUMP_UNTIL([&] { return view.stops >= count; })) return false;
         return PUMP_UNTIL([&] { return DEBUG_EVENTS_DONE != view.events_before; });
     }
-    // The caret on source line `number` of the pane shown, then the command.
+    // The caret on source line `number` of the pane shown, then the command (if any).
     static void OnLine(int32_t number, int id) {
         const auto start = static_cast<LONG>(SendMessageA(RICHEDITCUR, EM_LINEINDEX, number - 1, 0));
         CHARRANGE caret{start, start};
         SendMessageA(RICHEDITCUR, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&caret));
-        SendMessageA(WINDMAIN, WM_COMMAND, static_cast<WPARAM>(id), 0);
+        if (id != 0) SendMessageA(WINDMAIN, WM_COMMAND, static_cast<WPARAM>(id), 0);
     }
     // The format of the first characters of line `number` in the pane shown.
     static CharFormat LineFormat(int32_t number) {
@@ -85,6 +85,12 @@ TEST_F(MainBreakpoints, MenuCommandsMarkTheLinesAndARunStopsThere) {
     EXPECT_TRUE(f.bold && f.underline);
     OnLine(24, 501);
     EXPECT_EQ(LineFormat(24).colour, CLRTMPBRK);
+    OnLine(12, 0);  // the caret there, then its shortcut F3
+    SendMessageA(WINDMAIN, WM_KEYDOWN, VK_F3, 0);
+    EXPECT_EQ(BRK_FIND(12, SHWTAB), 3);
+    EXPECT_EQ(LineFormat(12).colour, CLRPERBRK);
+    OnLine(12, 500);
+    EXPECT_EQ(BRK_FIND(12, SHWTAB), 0);
     OnLine(21, 500);  // a blank line
     EXPECT_EQ(boxes.with("Break point Not possible").size(), 1u);
     EXPECT_EQ(BRKNB, 2);
