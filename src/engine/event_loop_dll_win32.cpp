@@ -5,8 +5,8 @@
 
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
-#include "engine/dll_name_win32.h"
 #include "engine/breakpoints.h"
+#include "engine/dll_name_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch.h"

@@ -1,12 +1,12 @@
 // The portable line dispatch: lines found by address across modules that do not ascend
 // together, the line holding an address, the line under the cursor, the breakpoint bytes written
 // in bulk (which lines, how many memory calls, unreadable ranges) and the run-to-cursor target.
-#include "engine/breakpoints.h"
 #include "engine/line_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
 #include "host/map_memory.h"

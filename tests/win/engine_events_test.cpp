@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include "debuginfo/tables.h"
-#include "engine/debuggee_win32.h"
 #include "engine/breakpoints.h"
+#include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
