@@ -148,6 +148,35 @@ TEST(EngineBreakpoints, SavedAtTheEndAndBackAtTheNextRunOfTheSameProgram) {
     EXPECT_EQ(BRKEXE[0][3], "");
 }
 
+// dllhost.exe loads fixdll.dll, calls AddNumbers (line 8 of fixdll.bas), unloads it, loads it
+// again and calls it again.
+TEST(EngineBreakpoints, ALibrarysBreakpointWaitsWhileItIsUnloadedAndComesBackWithIt) {
+    EngineHarness h;
+    ASSERT_TRUE(h.start("dllhost.exe"));
+    ASSERT_EQ(NextStop(h), 4);
+    const int32_t host = h.source_index("dllhost.bas");
+    RUN_CURSOR(9, host);  // after the first load
+    ASSERT_EQ(NextStop(h), 10);
+    const int32_t lib = h.source_index("fixdll.bas");
+    ASSERT_GE(lib, 0);
+    BRK_SET(1, 7, lib);
+    ASSERT_EQ(BRKNB, 1);
+    RUN_RUN();
+    ASSERT_EQ(NextStop(h), 8);
+    RUN_CURSOR(16, host);  // past the unload, before the second load
+    ASSERT_EQ(NextStop(h), 17);
+    EXPECT_EQ(BRKNB, 0);
+    EXPECT_EQ(BRKEXE[0][10], "fixdll.bas,8,0,1");
+    RUN_RUN();
+    ASSERT_EQ(NextStop(h), 8) << "the breakpoint came back with the library";
+    EXPECT_EQ(RLINE[h.current()].SX, lib);
+    EXPECT_EQ(BRKNB, 1);
+    EXPECT_EQ(BRKEXE[0][10], "");
+    EXPECT_EQ(h.view.manage_titles(), std::vector<std::string>{"Restart debuggee, managing breakpoints"});
+    RUN_RUN();
+    EXPECT_TRUE(h.wait_end());
+}
+
 TEST(EngineBreakpoints, AnotherProgramDoesNotTakeThem) {
     EngineHarness h;
     BRKEXE[0][1] = "demo.bas,11,0,1";
