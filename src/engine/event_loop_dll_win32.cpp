@@ -5,6 +5,7 @@
 
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/dll_name_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"
@@ -99,7 +100,7 @@ void LoadedAgain(LoadDllEvent& loaded, int32_t k) {
     LINES_REARM(first, last);
     KeepRunMode(first, last);
     VIEW().globals_load(k);
-    VIEW().brk_apply();
+    BRK_APPLY();
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ uint32_t EVENT_UNLOAD_DLL(const DebugEvent& event, const UnloadDllEvent& unloade
                     PROC_DEL(r, 2);
                     break;
                 }
-        VIEW().brk_unload(d.LNB, d.LNN);
+        BRK_UNLOAD(d.LNB, d.LNN);
         break;
     }
     return SX_DBG_CONTINUE;

@@ -7,6 +7,7 @@
 
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_lock.h"
 #include "engine/engine_state.h"
@@ -55,7 +56,7 @@ void ExitProcess(const DebugEvent& event) {
                SX_MB_SYSTEMMODAL);
     CloseDebuggeeHandles();
     if (WatchLink* watches = WATCH_LINK()) watches->save();
-    VIEW().brk_sav();
+    BRK_SAV();
     DEBUGGEE_CONTINUE(event.pid, event.tid, SX_DBG_CONTINUE);
     ++DEBUG_EVENTS_DONE;
     Ended();

@@ -6,13 +6,12 @@
 #include <chrono>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_state.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
 
 namespace sextant {
-
-std::atomic<uint32_t> BRKTARGET{0};
 
 namespace {
 
@@ -85,14 +84,6 @@ bool LINE_IS_CURRENT(int32_t i) {
     return RLINE[sv].NU == RLINE[i].NU && RLINE[sv].SX == RLINE[i].SX;
 }
 
-bool BRKTARGET_TEST(uint32_t address) {
-    uint32_t target = BRKTARGET;
-    if (target == 0 || target != address) return false;
-    BRKTARGET = 0;
-    STOPCODE = 1;
-    return true;
-}
-
 double NOW_SECONDS() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -107,7 +98,7 @@ void DISPATCH_RESET() {
     PROCCURAD = 0;
     PROCSK = 0;
     STOPCODE = 0;
-    BRKTARGET = 0;
+    BRK_RESET();
     PROCR_RESET();
     THREADS_RESET();
 }

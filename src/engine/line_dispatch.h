@@ -46,16 +46,11 @@ void LINES_RESTORE_ALL();
 // then the armable ones armed.
 void LINES_REARM(int32_t first, int32_t last);
 
-// The run-to-cursor and fast-run target (entry 0 of the breakpoints, BRKOL(0).AD); 0 = none.
-extern std::atomic<uint32_t> BRKTARGET;
-// Consumes the target when the trap is on it: STOPCODE = 1 ("cursor"), true.
-bool BRKTARGET_TEST(uint32_t address);
-
 // The clock of FASTTIMER, in seconds.
 double NOW_SECONDS();
 
-// The dispatcher's own state emptied for a new debuggee (stepping globals, target, procedure
-// instances, threads).
+// The dispatcher's own state emptied for a new debuggee (stepping globals, procedure instances,
+// threads) and the user breakpoints with the run-to target.
 void DISPATCH_RESET();
 
 }  // namespace sextant

@@ -2,6 +2,7 @@
 // fast run, run to cursor and the move of the execution point. Window thread, the current
 // thread suspended at its line.
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
@@ -144,7 +145,7 @@ void RUN_CURSOR(int32_t pane_line, int32_t source) {
         return;
     }
     if (LINE_IS_CURRENT(i) && !UI_QUESTION("Run to cursor", "Same line, continue ?")) return;
-    BRKTARGET = RLINE[i].AD;
+    BRK_TARGET(RLINE[i].AD);
     Running();
     THREAD_RSM();
 }
@@ -161,12 +162,10 @@ void FASTRUN(int32_t pane_line, int32_t source) {
     }
     LINES_RESTORE_ALL();
     uint32_t target = RLINE[i].AD;
-    BRKTARGET = target;
-    DebuggeeMemory* memory = DBGMEM();
-    if (memory) {
+    BRK_TARGET(target);
+    if (DebuggeeMemory* memory = DBGMEM()) {
         uint8_t armed = BREAKBYTE;
-        memory->write_code(target, &armed, 1);
-        for (uint32_t address : VIEW().brk_enabled()) memory->write_code(address, &armed, 1);
+        for (uint32_t address : BRK_ARMED()) memory->write_code(address, &armed, 1);
     }
     RUNTYPE = RTFRUN;
     VIEW().but_enable();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
@@ -104,7 +105,7 @@ void Dispatch(uint32_t address, int32_t i) {
     ViewSink& view = VIEW();
     int8_t runtype = RUNTYPE;
     if (runtype == RTRUN) {
-        if (BRKTARGET_TEST(address) || view.brk_test(address)) {
+        if (BRK_TEST(address)) {
             FASTTIMER = NOW_SECONDS() - FASTTIMER;
             RUNTYPE = RTSTEP;
             ClearStepping();
@@ -124,7 +125,7 @@ void Dispatch(uint32_t address, int32_t i) {
         FASTTIMER = NOW_SECONDS() - FASTTIMER;
         LINES_ARM_ALL();
         // A counter to count down or a temporary breakpoint to consume.
-        if (!BRKTARGET_TEST(address)) view.brk_test(address);
+        BRK_TEST(address);
         PROC_NEWFAST();
         view.var_sh();
         RUNTYPE = RTSTEP;

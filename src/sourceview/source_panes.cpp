@@ -22,7 +22,7 @@ uint32_t CLRPERBRK = 255;
 uint32_t CLRTMPBRK = 303355;
 uint32_t CLRKEYWORD = 16744512;
 
-uint32_t BRK_COLOR(int32_t TYP) {
+uint32_t BRK_TYPCOLOR(int32_t TYP) {
     if (TYP == 1) return CLRPERBRK;
     if (TYP == 2) return CLRTMPBRK;
     return CLRBRKDISABLED;
@@ -35,15 +35,15 @@ TLINECOLORS DSP_LINECOLORS(const std::vector<TBRKLINE>& brks, int32_t old_line, 
     for (const TBRKLINE& b : brks) {
         if (b.NLINE == old_line && b.ISRC == old_src) {
             c.old_has_brk = true;
-            c.old_colour = BRK_COLOR(b.TYP);
+            c.old_colour = BRK_TYPCOLOR(b.TYP);
         }
-        if (b.NLINE == new_line && b.ISRC == new_src) c.new_colour = CLRCURLINE ^ BRK_COLOR(b.TYP);
+        if (b.NLINE == new_line && b.ISRC == new_src) c.new_colour = CLRCURLINE ^ BRK_TYPCOLOR(b.TYP);
     }
     return c;
 }
 
 uint32_t DSP_BRKCOLOR(const TBRKLINE& b, int32_t cur_line, int32_t cur_src) {
-    const uint32_t colour = BRK_COLOR(b.TYP);
+    const uint32_t colour = BRK_TYPCOLOR(b.TYP);
     if (b.NLINE == cur_line && b.ISRC == cur_src && (b.TYP == 1 || b.TYP == 2)) return CLRCURLINE ^ colour;
     return colour;
 }

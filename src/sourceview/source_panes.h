@@ -43,7 +43,7 @@ struct TBRKLINE {
     int32_t ISRC = 0;
     int32_t TYP = 0;
 };
-uint32_t BRK_COLOR(int32_t TYP);
+uint32_t BRK_TYPCOLOR(int32_t TYP);
 
 // The colours of a new current line: the old line carries a breakpoint (old_colour is its colour),
 // and the new line's colour (CLRCURLINE, or CLRCURLINE xor the colour of a breakpoint on it). The

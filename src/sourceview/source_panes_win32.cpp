@@ -387,6 +387,24 @@ void DSP_COLOR() {
         SEL_LINE(b.NLINE - 1, DSP_BRKCOLOR(b, cur, tab), STYLE_BOLDUNDERLINE, RICHEDIT_FIND(b.ISRC), 0);
 }
 
+void BRK_MARK(int32_t isrc, int32_t nline, int32_t typ) {
+    HWND H = RICHEDIT_FIND(isrc);
+    if (!H || nline < 1) return;
+    const int32_t cur = CURLIG, tab = CURTAB;
+    if (typ != 0)
+        SEL_LINE(nline - 1, DSP_BRKCOLOR({nline, isrc, typ}, cur, tab), STYLE_BOLDUNDERLINE, H, 0);
+    else if (nline == cur && isrc == tab)
+        SEL_LINE(nline - 1, CLRCURLINE, STYLE_BOLDUNDERLINE, H, 0);
+    else
+        SEL_LINE(nline - 1, 0, STYLE_AUTO, H, 0);
+    CHARRANGE range{};
+    SendMessageA(H, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    const auto line = SendMessageA(H, EM_EXLINEFROMCHAR, 0, range.cpMin);
+    const auto start = static_cast<LONG>(SendMessageA(H, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    CHARRANGE caret{start, start};
+    SendMessageA(H, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+}
+
 void SOURCES_RESET(bool keep_panes) {
     if (keep_panes) {
         // Only the current line's mark goes: the pane keeps its text and its keyword colours.

@@ -43,6 +43,10 @@ void SEL_LINE(int32_t L, uint32_t C, int32_t S, HWND H, int32_t DSP);
 void DSP_CHANGE(int32_t INDEX);
 // Repaints the current line and every breakpoint line.
 void DSP_COLOR();
+// The mark of a user breakpoint of kind typ on line nline of source isrc; kind 0 gives the line its
+// normal look back (the current-line mark on the current line). The caret then goes to the start of
+// the pane's caret line, with no selection.
+void BRK_MARK(int32_t isrc, int32_t nline, int32_t typ);
 // Toggles the enlarged layout T (1 sources, 2 trees, 3 notes, 4 memory dump).
 void DSP_HIDE(int32_t T);
 // Marks in green the lines of the shown pane where no breakpoint can be set.

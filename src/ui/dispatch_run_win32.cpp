@@ -1,9 +1,12 @@
 // The run-mode commands of the toolbar, the source-pane menu and their shortcuts: step, over,
 // out, top, bottom, automatic stepping, run, fast run, halt, kill, release, modify execution and
 // run to cursor. Window thread.
+#include "engine/breakpoints.h"
+#include "engine/breakpoints_set_win32.h"
 #include "engine/engine_state.h"
 #include "engine/kill_process_win32.h"
 #include "engine/line_dispatch_win32.h"
+#include "ui/brk_manage_win32.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/toolbar_state_win32.h"
@@ -37,7 +40,18 @@ void FastRun(int32_t, int32_t) {
 void Cursor(int32_t, int32_t) {
     if (!Stopped()) return;
     Focus();
-    RUN_CURSOR(CARET_LINE(), SHOWN_SOURCE());
+    BRK_SET(9, CARET_LINE(), SHOWN_SOURCE());
+}
+
+// The breakpoint commands of the source-pane menu, by command id.
+void Breakpoint(int32_t id, int32_t) {
+    if (!Stopped()) return;
+    const int32_t code = id == 500 ? 1 : id == 501 ? 2 : id == 520 ? 3 : id == 515 ? 4 : id == 521 ? 7 : 8;
+    BRK_SET(code, CARET_LINE(), SHOWN_SOURCE());
+}
+
+void Manage(int32_t, int32_t) {
+    if (BRKNB != 0) BRK_MANAGE_OPEN("Manage breakpoints");
 }
 
 void ExeMod(int32_t, int32_t) {
@@ -79,6 +93,13 @@ const std::vector<TCOMMAND>& DISPATCH_RUN_TABLE() {
         {108, Release},
         {117, ExeMod},
         {503, Cursor},
+        {500, Breakpoint},
+        {501, Breakpoint},
+        {520, Breakpoint},
+        {515, Breakpoint},
+        {521, Breakpoint},
+        {522, Breakpoint},
+        {502, Manage},
     };
     return table;
 }

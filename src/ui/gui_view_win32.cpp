@@ -8,10 +8,12 @@
 
 #include <vector>
 
+#include "engine/breakpoints.h"
 #include "engine/engine_lock_win32.h"
 #include "engine/wide_text_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/source_panes_win32.h"
+#include "ui/brk_manage_win32.h"
 #include "ui/dispatch.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
@@ -63,6 +65,15 @@ void GUI_VIEW_INIT() {
     SOURCEVIEW_HOOKS.input_box = [](const std::string& title, const std::string& value, int32_t) {
         return INPUT_ASK(title, value, 0);
     };
+    SOURCEVIEW_HOOKS.breakpoints = [] {
+        std::lock_guard<std::mutex> g(BRK_LOCK());
+        std::vector<TBRKLINE> lines;
+        for (int32_t k = 1; k <= BRKNB; ++k) {
+            const TBREAKOL& b = BRKOL[static_cast<size_t>(k)];
+            lines.push_back({static_cast<int32_t>(b.NLINE), b.ISRC, b.TYP});
+        }
+        return lines;
+    };
 }
 
 void GuiView::boxes_close() { ON_WINDOW_THREAD(BX_CLOSING); }
@@ -94,6 +105,24 @@ void GuiView::brk_reset() {
         SetWindowTextA(BRKVHND, "Break on var");
         MENU_UPDATE(532, "Break on var value");
     });
+}
+
+void GuiView::brk_color(int32_t isrc, int32_t nline, int32_t, int32_t typ) {
+    ON_WINDOW_THREAD([&] { BRK_MARK(isrc, nline, typ); });
+}
+
+void GuiView::brk_manage(const std::string& title) {
+    ON_WINDOW_THREAD([&] { BRK_MANAGE_OPEN(title); });
+}
+
+// The counters are asked through the program's input box where one is installed; without it the
+// counter keeps its initial text.
+std::string GuiView::brk_input(const std::string& title, const std::string& initial) {
+    std::string answer = initial;
+    ON_WINDOW_THREAD([&] {
+        if (SOURCEVIEW_HOOKS.input_box) answer = SOURCEVIEW_HOOKS.input_box(title, initial, 10);
+    });
+    return answer;
 }
 
 void GuiView::window_title(const std::string& text) {

@@ -29,6 +29,9 @@ public:
     void close_main_window() override;
 
     void brk_reset() override;
+    void brk_color(int32_t isrc, int32_t nline, int32_t index, int32_t typ) override;
+    void brk_manage(const std::string& title) override;
+    std::string brk_input(const std::string& title, const std::string& initial) override;
     void window_title(const std::string& text) override;
     void restart_tooltip(const std::string& text) override;
     void dump_reset() override;

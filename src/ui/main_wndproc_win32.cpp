@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_lock.h"
 #include "engine/engine_state.h"
 #include "engine/watch_link.h"
@@ -36,7 +37,7 @@ void OnDestroy(HWND window) {
     // Watches and breakpoints of a program that was loaded are kept for its next run.
     if (SOURCENB != -1) {
         if (WatchLink* watches = WATCH_LINK()) watches->save();
-        VIEW().brk_sav();
+        BRK_SAV();
     }
     INI_WRITE();
     if (UI_HTOOLTIP) DestroyWindow(UI_HTOOLTIP);

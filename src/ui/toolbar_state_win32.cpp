@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
 #include "engine/wide_text_win32.h"
@@ -71,8 +72,7 @@ TDEBUGSTATE DEBUG_STATE_NOW() {
     s.PRUN = PRUN;
     s.PROCNB = PROCNB;
     s.WTCHCPT = WTCHCPT;
-    // The breakpoint count gates only items of the breakpoint commands, which stay gray as long
-    // as those commands have no operation.
+    s.BRKNB = BRKNB;
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "engine/breakpoints.h"
 #include "inspect/running_vars.h"
 #include "ui/messages.h"
 
@@ -29,6 +30,8 @@ int32_t ViewSink::var_ini_rebuilt(int32_t k, int32_t first, int32_t last) {
 void ViewSink::var_del(int32_t k) { VAR_DEL(k); }
 
 void ViewSink::var_sh() { VAR_SH(); }
+
+void ViewSink::brk_apply() { BRK_APPLY(); }
 
 void VIEW_SET_SINK(ViewSink* sink) { current_view = sink ? sink : &default_view; }
 

@@ -30,15 +30,16 @@ public:
     // Follow-up steps after one image's debug information is loaded.
     virtual void globals_load(int mode);  // GLOBALS_LOAD (view.cpp)
     virtual void load_sources(int first) { (void)first; }
-    virtual void brk_apply() {}
+    virtual void brk_apply();  // BRK_APPLY (view.cpp)
     // Ends the program in order after a fatal limit: destroy the main window (saving the settings).
     virtual void close_main_window() {}
 
     // Starting a debuggee: the window parts of the reset made before each new debuggee, in the
     // order it makes them, and what choosing an executable changes.
     virtual void auto_timer_kill() {}  // the auto-update timer, if set
-    // Breakpoints and break on value forgotten: BRKV.ADR, BRKNB, BRKOL(0).AD = 0, the current-line
-    // label cleared, the break-on-value label "Break on var" and its menu item "Break on var value".
+    // Break on value forgotten (BRKV.ADR; the user breakpoints go with the dispatcher's reset), the
+    // current-line label cleared, the break-on-value label "Break on var" and its menu item "Break on var
+    // value".
     virtual void brk_reset() {}
     virtual void window_title(const std::string& text) { (void)text; }
     virtual void restart_tooltip(const std::string& text) { (void)text; }
@@ -111,21 +112,21 @@ public:
     virtual int32_t var_ini(int32_t k, int32_t first, int32_t last);
     virtual int32_t var_ini_rebuilt(int32_t k, int32_t first, int32_t last);
     virtual void var_del(int32_t k);
-    virtual void var_sh();     // VAR_SH: the variable tree and watches refreshed
-    virtual void brk_sav() {}  // BRK_SAV
-    // BRK_TEST over the user breakpoints 1..BRKNB (the run-to-cursor entry 0 is the engine's):
-    // true when one stops the debuggee at `address` (STOPCODE set as it says).
-    virtual bool brk_test(uint32_t address) {
-        (void)address;
-        return false;
+    virtual void var_sh();  // VAR_SH: the variable tree and watches refreshed
+    // The mark of a user breakpoint on line nline of source isrc (RLINE index `index`): its kind's
+    // colour, or for kind 0 the line's normal look back (BRK_COLOR).
+    virtual void brk_color(int32_t isrc, int32_t nline, int32_t index, int32_t typ) {
+        (void)isrc, (void)nline, (void)index, (void)typ;
     }
-    // The addresses of the enabled user breakpoints, armed for a fast run.
-    virtual std::vector<uint32_t> brk_enabled() { return {}; }
+    // The modal dialog "Manage breakpoints" under that title (BRK_MANAGE).
+    virtual void brk_manage(const std::string& title) { (void)title; }
+    // The numeric input box of the breakpoint counters: its answer, `initial` when nobody is asked.
+    virtual std::string brk_input(const std::string& title, const std::string& initial) {
+        (void)title;
+        return initial;
+    }
     // BRKV_TEST when a break on value is set (BRKV.ADR not 0); false when none is set.
     virtual bool brkv_test() { return false; }
-    // A library unloaded: each user breakpoint on its lines first..last is kept in BRKEXE(0, ...)
-    // for its next load and deleted (BRK_DEL).
-    virtual void brk_unload(int32_t first, int32_t last) { (void)first, (void)last; }
 
 private:
     std::atomic<TVHANDLE> default_items_{0};

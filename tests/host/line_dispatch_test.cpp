@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
 #include "host/map_memory.h"
@@ -202,14 +203,14 @@ TEST_F(LineDispatch, ALibraryLoadedAgainGetsItsSavedBytesFromTheNewImage) {
 
 TEST_F(LineDispatch, TheRunToCursorTargetStopsOnceWithItsReason) {
     STOPCODE = 0;
-    EXPECT_FALSE(BRKTARGET_TEST(EXE));  // none set
-    BRKTARGET = EXE + 0x10;
-    EXPECT_FALSE(BRKTARGET_TEST(EXE));
+    EXPECT_EQ(BRK_TEST(EXE), 0);  // none set
+    BRK_TARGET(EXE + 0x10);
+    EXPECT_EQ(BRK_TEST(EXE), 0);
     EXPECT_EQ(STOPCODE, 0);
-    EXPECT_TRUE(BRKTARGET_TEST(EXE + 0x10));
+    EXPECT_EQ(BRK_TEST(EXE + 0x10), -1);
     EXPECT_EQ(STOPCODE, 1);
-    EXPECT_EQ(BRKTARGET, 0u);
-    EXPECT_FALSE(BRKTARGET_TEST(EXE + 0x10));
+    EXPECT_EQ(BRK_TARGET_AD(), 0u);
+    EXPECT_EQ(BRK_TEST(EXE + 0x10), 0);
 }
 
 }  // namespace

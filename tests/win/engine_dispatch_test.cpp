@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
@@ -169,13 +170,13 @@ TEST(EngineRunTo, RunToACursorLineAndItsRefusals) {
     RUN_CURSOR(18, src);  // the current line, declined
     EXPECT_EQ(h.messages.with("Run to cursor").size(), 1u);
     EXPECT_EQ(RUNTYPE, RTSTEP);
-    EXPECT_EQ(BRKTARGET, 0u);
+    EXPECT_EQ(BRK_TARGET_AD(), 0u);
 
     RUN_CURSOR(25, src);  // ShowTotal(message)
     ASSERT_EQ(NextStop(h), 26);
     EXPECT_EQ(STOPCODE, 1);
     EXPECT_EQ(RUNTYPE, RTSTEP);
-    EXPECT_EQ(BRKTARGET, 0u);
+    EXPECT_EQ(BRK_TARGET_AD(), 0u);
     EXPECT_EQ(h.procr_names(), Names{"main"});
     EXPECT_EQ(h.read_int(h.global_address("TOTAL")), 55);
     EXPECT_EQ(h.bytes_check(), "");
@@ -218,22 +219,22 @@ TEST(EngineRunTo, FastRunStopsEarlyAtABreakpointAndKeepsItsTarget) {
     ASSERT_NO_FATAL_FAILURE(StartDemo(h));
     int32_t src = DemoSource(h);
     int32_t breakpoint = h.line(11, "demo.bas"), target = h.line(27, "demo.bas");
-    h.view.set_breakpoint(RLINE[breakpoint].AD);
+    BRK_SET_ON(1, breakpoint);
     FASTRUN(26, src);
     ASSERT_EQ(NextStop(h), 11);
     EXPECT_EQ(STOPCODE, 3);
-    EXPECT_EQ(BRKTARGET, RLINE[target].AD);
+    EXPECT_EQ(BRK_TARGET_AD(), RLINE[target].AD);
     EXPECT_EQ(h.procr_names(), (Names{"main", "SQUARE"}));
     EXPECT_EQ(h.bytes_check(), "");
     // Run: the breakpoint again at the next turn, then (the breakpoint gone) the target.
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 11);
     EXPECT_EQ(STOPCODE, 3);
-    h.view.clear_breakpoints();
+    BRK_DEL_ALL();
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 27);
     EXPECT_EQ(STOPCODE, 1);
-    EXPECT_EQ(BRKTARGET, 0u);
+    EXPECT_EQ(BRK_TARGET_AD(), 0u);
     EXPECT_EQ(h.procr_names(), Names{"main"});
 }
 

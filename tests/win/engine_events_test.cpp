@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "debuginfo/tables.h"
+#include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
@@ -282,13 +283,13 @@ TEST(EngineLibraries, LoadedUnloadedAndLoadedAgainAtAnotherBase) {
     std::vector<TLINE> lines(RLINE.begin() + first.LNB, RLINE.begin() + first.LNN + 1);
 
     int32_t body = h.line(8, "fixdll.bas");  // calls = calls + 1, in AddNumbers
-    h.view.set_breakpoint(RLINE[body].AD);
+    BRK_SET_ON(1, body);
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 8);
     EXPECT_EQ(STOPCODE, 3);
     // The library's module-level code ran at its load and returned without passing an end line.
     EXPECT_EQ(h.procr_names(), (Names{"main", "ADDNUMBERS"}));
-    h.view.clear_breakpoints();
+    BRK_DEL_ALL();
 
     RUN_CURSOR(16, host);  // the second lib = DyLibLoad(...), after DyLibFree
     ASSERT_EQ(NextStop(h), 17);
@@ -328,11 +329,11 @@ TEST(EngineLibraries, LoadedUnloadedAndLoadedAgainAtAnotherBase) {
     EXPECT_EQ(static_cast<uint32_t>(VRB[again.GBLB].ADR), calls_address + delta);
     EXPECT_EQ(h.read_int(static_cast<uint32_t>(VRB[again.GBLB].ADR)), 100);
 
-    h.view.set_breakpoint(RLINE[body].AD);
+    BRK_SET_ON(1, body);
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 8);
     EXPECT_EQ(h.procr_names(), (Names{"main", "ADDNUMBERS"}));
-    h.view.clear_breakpoints();
+    BRK_DEL_ALL();
     RUN_RUN();
     ASSERT_TRUE(h.wait_end());
     EXPECT_EQ(h.messages.with("EXCEPTION").size(), 0u);

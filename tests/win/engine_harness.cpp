@@ -111,31 +111,48 @@ std::string RecordingView::status(int part) const {
     return it == status_.end() ? std::string() : it->second;
 }
 
-bool RecordingView::brk_test(uint32_t address) {
+void RecordingView::brk_color(int32_t, int32_t nline, int32_t, int32_t typ) {
     std::lock_guard<std::mutex> g(lock_);
-    if (!breakpoints_.count(address)) return false;
-    STOPCODE = 3;
-    return true;
+    marks_.push_back(std::to_string(nline) + ":" + std::to_string(typ));
 }
 
-std::vector<uint32_t> RecordingView::brk_enabled() {
+void RecordingView::brk_manage(const std::string& title) {
     std::lock_guard<std::mutex> g(lock_);
-    return {breakpoints_.begin(), breakpoints_.end()};
+    manage_.push_back(title);
+}
+
+std::string RecordingView::brk_input(const std::string& title, const std::string& initial) {
+    std::lock_guard<std::mutex> g(lock_);
+    inputs_.push_back(title + "|" + initial);
+    if (answers_.empty()) return initial;
+    std::string answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+std::vector<std::string> RecordingView::marks() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return marks_;
+}
+
+std::vector<std::string> RecordingView::manage_titles() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return manage_;
+}
+
+void RecordingView::input_answers(std::deque<std::string> answers) {
+    std::lock_guard<std::mutex> g(lock_);
+    answers_ = std::move(answers);
+}
+
+std::vector<std::string> RecordingView::input_titles() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return inputs_;
 }
 
 void RecordingView::close_main_window() {
     std::lock_guard<std::mutex> g(lock_);
     ++close_;
-}
-
-void RecordingView::set_breakpoint(uint32_t address) {
-    std::lock_guard<std::mutex> g(lock_);
-    breakpoints_.insert(address);
-}
-
-void RecordingView::clear_breakpoints() {
-    std::lock_guard<std::mutex> g(lock_);
-    breakpoints_.clear();
 }
 
 std::vector<int32_t> RecordingView::stops() const {
@@ -255,6 +272,8 @@ EngineHarness::EngineHarness() {
     FLAGRESTART = -1;
     RE_INI();
     DISPATCH_RESET();
+    // Breakpoints saved by an earlier debuggee of the same test program are not this one's.
+    BRKEXE[0].fill(std::string());
     AUTOSTEP = 200;
 }
 

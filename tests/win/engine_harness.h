@@ -43,8 +43,9 @@ public:
     void tree_set_text(Tree tree, TVHANDLE item, const std::string& text) override;
     void but_enable() override;
     void status_text(int part, const std::string& text) override;
-    bool brk_test(uint32_t address) override;
-    std::vector<uint32_t> brk_enabled() override;
+    void brk_color(int32_t isrc, int32_t nline, int32_t index, int32_t typ) override;
+    void brk_manage(const std::string& title) override;
+    std::string brk_input(const std::string& title, const std::string& initial) override;
     void close_main_window() override;
 
     // The lines shown by the debug thread, in order (dsp_change calls from other threads are
@@ -63,9 +64,12 @@ public:
     int close_calls() const;
     std::vector<int32_t> exception_lines() const;
 
-    // User breakpoints as BRK_TEST would keep them: a permanent one at each address.
-    void set_breakpoint(uint32_t address);
-    void clear_breakpoints();
+    // The breakpoint marks drawn, as "line:kind", the dialog titles opened, and the input box:
+    // each question gets the next scripted answer (its initial text when none is left) and is kept.
+    std::vector<std::string> marks() const;
+    std::vector<std::string> manage_titles() const;
+    void input_answers(std::deque<std::string> answers);
+    std::vector<std::string> input_titles() const;
     std::thread::id debug_thread;
 
 private:
@@ -78,7 +82,8 @@ private:
     std::vector<Stop> stops_;
     std::map<TVHANDLE, TreeItem> items_;
     TVHANDLE next_item_ = 0;
-    std::set<uint32_t> breakpoints_;
+    std::vector<std::string> marks_, manage_, inputs_;
+    std::deque<std::string> answers_;
     std::vector<int32_t> exception_lines_;
     int but_enable_ = 0;
     std::map<int, std::string> status_;
