@@ -46,6 +46,29 @@ RECT RectOf(HWND window) {
     return r;
 }
 
+struct LabelSearch {
+    std::string part, found;
+};
+
+BOOL CALLBACK MatchLabel(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<LabelSearch*>(param);
+    char cls[32] = {}, text[512] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "static") != 0) return TRUE;
+    SendMessageTimeoutA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000,
+                        nullptr);
+    if (std::string(text).find(search->part) == std::string::npos) return TRUE;
+    search->found = text;
+    return FALSE;
+}
+
+// The text of the first static control below `main` that holds `part`; empty when none does.
+std::string LabelHolding(HWND main, const std::string& part) {
+    LabelSearch search{part, {}};
+    EnumChildWindows(main, MatchLabel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 TEST(SettingsRestart, ASecondStartKeepsTheRecentListAndTheWindowPlace) {
     test::SextantCopy copy("restart");
     const std::string demo = test::FIXTURE_PATH("demo.exe");
@@ -76,6 +99,30 @@ TEST(SettingsRestart, ASecondStartKeepsTheRecentListAndTheWindowPlace) {
     const std::string again = Read(copy.file("sextant.ini"));
     EXPECT_NE(Lower(again).find("[exe]=" + Lower(demo) + "\r\n"), std::string::npos) << again;
     EXPECT_NE(again.find("\r\n[WND]=60,70,860,670\r\n"), std::string::npos) << again;
+}
+
+// The watch and the breakpoint kept for demo.exe come back when Sextant starts on it again: the
+// breakpoint is set (its management box opens, as after every restore), the watch shows the global,
+// and both are written back when Sextant closes.
+TEST(SettingsRestart, TheWatchesAndBreakpointsOfTheProgramComeBackWithIt) {
+    test::SextantCopy copy("kept");
+    const std::string demo = test::FIXTURE_PATH("demo.exe");
+    const std::string kept =
+        "[EXE]=" + demo + "\r\n[WTC]=main/TOTAL,Integer/0/0\r\n[BRK]=demo.bas,24,3,1\r\n";
+    std::ofstream(copy.file("sextant.ini"), std::ios::binary) << kept;
+    {
+        test::SextantRun run(copy, "\"" + demo + "\"");
+        HWND manage = test::WaitForWindow(run.pid(), "#32770", "Restart debuggee, managing breakpoints");
+        ASSERT_NE(manage, nullptr) << "the saved breakpoint was not set";
+        PostMessageA(manage, WM_CLOSE, 0, 0);
+        HWND main = run.main_window();
+        ASSERT_NE(main, nullptr);
+        EXPECT_NE(LabelHolding(main, "TOTAL"), "") << "the saved watch is not shown";
+        ASSERT_TRUE(run.close());
+    }
+    const std::string written = Read(copy.file("sextant.ini"));
+    EXPECT_NE(written.find("\r\n[WTC]=main/TOTAL,Integer/0/0\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\n[BRK]=demo.bas,24,3,1\r\n"), std::string::npos) << written;
 }
 
 TEST(SettingsRestart, ABrokenFileStillStartsSextantAndIsKeptAsThePreviousOne) {
