@@ -230,10 +230,12 @@ void TRAP_END() {
 namespace {
 
 // Whether the line a thread resumes from is armed again behind it: while every line carries the
-// breakpoint byte, the other threads must find this one armed too.
+// breakpoint byte, the other threads must find this one armed too. A debuggee of one thread has
+// no other thread to pass the line: its next trap arms the line again, and the single step that
+// would cost a second debug event on every line of a run is left out.
 bool RearmsBehind(int32_t sv) {
     int8_t runtype = RUNTYPE;
-    return runtype != RTFRUN && runtype != RTFREE && LINE_ARMABLE(sv);
+    return runtype != RTFRUN && runtype != RTFREE && THREADNB >= 1 && LINE_ARMABLE(sv);
 }
 
 // The resumed thread runs its line's first instruction with the trap flag: the single step that
