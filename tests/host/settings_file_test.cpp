@@ -7,13 +7,14 @@
 
 #include "engine/engine_state.h"
 #include "engine/start_recent.h"
+#include "host/loader_support.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
+#include "ui/log_sink.h"
 #include "ui/messages.h"
 #include "ui/settings_file.h"
-#include "ui/log_sink.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"
 
@@ -22,17 +23,7 @@ namespace {
 
 using namespace std::string_literals;
 
-class Boxes : public MessageSink {
-public:
-    struct Shown {
-        std::string caption, text;
-    };
-    std::vector<Shown> shown;
-    int show(const std::string& caption, const std::string& text, unsigned) override {
-        shown.push_back({caption, text});
-        return SX_IDOK;
-    }
-};
+using Boxes = testing::RecordingMessages;
 
 // Every setting the file holds, as one value to compare.
 struct Settings {
@@ -88,7 +79,7 @@ protected:
     TINIAPPLY Load(const std::string& text) { return INI_LOAD(text, env); }
     // The one message listing the lines not taken; "" when there was none.
     std::string Problems() const {
-        for (const Boxes::Shown& b : boxes.shown)
+        for (const testing::ShownMessage& b : boxes.shown)
             if (b.caption == "Settings file") return b.text;
         return "";
     }
