@@ -133,4 +133,9 @@ std::string MODULE_PATH(HMODULE module) {
     }
 }
 
+bool PATH_IS_FILE(const std::string& utf8) {
+    const DWORD attributes = GetFileAttributesW(PATH_WIDE(utf8).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace sextant

@@ -27,6 +27,8 @@ std::wstring PATH_WIDE(const std::string& utf8);
 // The same path absolute (the current folder before it when relative), in UTF-8; `file_part` gets
 // the offset of its file name when asked. The path unchanged when the system cannot say.
 std::string PATH_FULL(const std::string& utf8, size_t* file_part = nullptr);
+// Whether the path names an existing file (not a folder).
+bool PATH_IS_FILE(const std::string& utf8);
 
 // The process's own arguments as the system splits its command line, program name first.
 std::vector<std::string> PROCESS_ARGUMENTS();

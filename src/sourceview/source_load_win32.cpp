@@ -28,11 +28,6 @@ namespace {
 // How each pane's file was read, so that a save writes it back the same way.
 std::array<SRCENCODING, RICHEDIT_COUNT> encodings{};
 
-bool IsFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(PATH_WIDE(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The whole file when it is at most SOURCEMAXSIZE bytes; its size in `size` (-1 when it cannot be
 // opened).
 std::string ReadSource(const std::string& path, int64_t& size) {
@@ -65,7 +60,7 @@ std::u16string PaneUnits(const std::string& bytes, SRCENCODING encoding) {
 
 void LoadOne(int32_t i) {
     const std::string& path = SOURCE[static_cast<size_t>(i)];
-    if (!IsFile(path)) {
+    if (!PATH_IS_FILE(path)) {
         UI_MESSAGE("Loading Source error", SOURCE_NOTFOUND_TEXT(path), SX_MB_SYSTEMMODAL | SX_MB_ICONERROR);
         return;
     }

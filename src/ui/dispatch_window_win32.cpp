@@ -11,6 +11,7 @@
 #include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
 #include "ui/display_state.h"
+#include "ui/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
 #include "ui/messages.h"
@@ -45,7 +46,7 @@ void Update(int32_t, int32_t) {
 }
 
 void Tools(int32_t, int32_t) {
-    const std::string log = SEXTANT_FOLDER() + "\\dbg_log_file.txt";
+    const std::string log = LOG_FILE();
     const bool exists = GetFileAttributesW(PATH_WIDE(log).c_str()) != INVALID_FILE_ATTRIBUTES;
     MENU_ITEM_ENABLE(MENUTOOLS, 591, exists);
     MENU_ITEM_ENABLE(MENUTOOLS, 590, exists);

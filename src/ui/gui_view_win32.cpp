@@ -119,9 +119,7 @@ void GuiView::brk_manage(const std::string& title) {
 // counter keeps its initial text.
 std::string GuiView::brk_input(const std::string& title, const std::string& initial) {
     std::string answer = initial;
-    ON_WINDOW_THREAD([&] {
-        if (SOURCEVIEW_HOOKS.input_box) answer = SOURCEVIEW_HOOKS.input_box(title, initial, 10);
-    });
+    ON_WINDOW_THREAD([&] { answer = INPUT_ASK(title, initial, 0); });
     return answer;
 }
 

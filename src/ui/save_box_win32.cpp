@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/kill_process_win32.h"
 #include "engine/start_debuggee_win32.h"
+#include "engine/wide_text_win32.h"
 #include "sourceview/source_load.h"
 #include "sourceview/source_load_win32.h"
 #include "sourceview/source_panes.h"
@@ -25,11 +26,6 @@ namespace {
 
 constexpr int ID_LABEL = 100, ID_SAVE = 103, ID_COMPILE = 104, ID_RELOAD = 105, ID_QUIT = 106;
 
-bool IsFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string FileName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
 
 void Create(HWND dialog) {
@@ -47,7 +43,7 @@ void Create(HWND dialog) {
 
 void Reload(HWND dialog) {
     const std::string path = DBGSRC;
-    if (!IsFile(path)) {
+    if (!PATH_IS_FILE(path)) {
         UI_MESSAGE("Source " + FileName(path), "not found, can not reload", SX_MB_ICONERROR);
         return;
     }
@@ -103,7 +99,7 @@ INT_PTR CALLBACK SAVE_BOX(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 void QUICK_EDIT() {
     if (SAVEBX) return;
     if (PRUN != 0 && KILL_PROCESS(KILL_REASON_QUICKEDIT) == 0) return;
-    if (DBGSRC.empty() || !IsFile(DBGSRC)) {
+    if (DBGSRC.empty() || !PATH_IS_FILE(DBGSRC)) {
         UI_MESSAGE("Quick internal Editor", "No file !!!");
         return;
     }

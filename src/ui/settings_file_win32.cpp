@@ -7,6 +7,7 @@
 #include "engine/engine_state.h"
 #include "engine/handles_win32.h"
 #include "engine/start_debuggee_win32.h"
+#include "engine/wide_text_win32.h"
 #include "ui/display_state.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
@@ -26,15 +27,10 @@ constexpr const char* CAPTION = "Settings file";
 
 std::string Folder() { return INI_FOLDER.empty() ? SEXTANT_FOLDER() : INI_FOLDER; }
 
-bool IsFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 // At most INI_FILEMAX bytes of the file; `truncated` when it holds more. False when it cannot be read.
 bool ReadAll(const std::string& path, std::string& text, bool& truncated) {
-    OwnedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    OwnedHandle file(CreateFileW(PATH_WIDE(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     text.assign(INI_FILEMAX + 1, '\0');
     size_t filled = 0;
@@ -90,8 +86,8 @@ TINIRECT WindowRect() {
 }
 
 bool WriteNew(const std::string& path, const std::string& text) {
-    OwnedHandle file(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    OwnedHandle file(CreateFileW(PATH_WIDE(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     DWORD written = 0;
     return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
@@ -112,7 +108,7 @@ std::string INI_SAVEPATH() { return Folder() + "\\sextantsav.ini"; }
 
 void INI_READ() {
     const std::string path = INI_PATH();
-    if (!IsFile(path)) return;
+    if (!PATH_IS_FILE(path)) return;
     std::string text;
     TINIENV env;
     if (!ReadAll(path, text, env.truncated)) {
@@ -120,7 +116,7 @@ void INI_READ() {
                    SX_MB_ICONWARNING);
         return;
     }
-    env.file_exists = IsFile;
+    env.file_exists = PATH_IS_FILE;
     env.screen = VirtualScreen();
     env.path = path;
     Apply(INI_LOAD(text, env));
@@ -131,17 +127,20 @@ void INI_WRITE() {
     const std::string path = INI_PATH(), save = INI_SAVEPATH(), fresh = path + ".new";
     if (!WriteNew(fresh, INI_TEXT(WindowRect()))) {
         const DWORD error = GetLastError();
-        DeleteFileA(fresh.c_str());
+        DeleteFileW(PATH_WIDE(fresh).c_str());
         NotWritten(path, error);
         return;
     }
-    const bool had_one = IsFile(path);
-    const bool kept = had_one && MoveFileExA(path.c_str(), save.c_str(), MOVEFILE_REPLACE_EXISTING);
-    if (MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+    const bool had_one = PATH_IS_FILE(path);
+    const bool kept =
+        had_one && MoveFileExW(PATH_WIDE(path).c_str(), PATH_WIDE(save).c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (MoveFileExW(PATH_WIDE(fresh).c_str(), PATH_WIDE(path).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return;
     const DWORD error = GetLastError();
     // The old file goes back where it was.
-    if (kept) MoveFileExA(save.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-    DeleteFileA(fresh.c_str());
+    if (kept) MoveFileExW(PATH_WIDE(save).c_str(), PATH_WIDE(path).c_str(), MOVEFILE_REPLACE_EXISTING);
+    DeleteFileW(PATH_WIDE(fresh).c_str());
     NotWritten(path, error);
 }
 
