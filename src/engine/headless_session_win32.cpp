@@ -8,6 +8,7 @@
 
 #include "debuginfo/tables.h"
 #include "engine/debuggee_win32.h"
+#include "engine/engine_lock.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch_win32.h"
@@ -117,14 +118,23 @@ HeadlessSession::Wait HeadlessSession::wait_stop(Clock::time_point deadline) {
     return done_ ? Wait::ended : Wait::stop;
 }
 
-void HeadlessSession::step() { RUN_STEP(); }
+// Commands take the engine's lock as the window's commands do: the debug thread goes on handling
+// the events of the program's other threads meanwhile.
+void HeadlessSession::step() {
+    EngineHold hold;
+    RUN_STEP();
+}
 
-void HeadlessSession::release() { RUN_RELEASE(); }
+void HeadlessSession::release() {
+    EngineHold hold;
+    RUN_RELEASE();
+}
 
 bool HeadlessSession::kill(uint32_t limit_ms) {
     if (!debug_.joinable()) return done_;
     if (!done_) {
         // As the kill command does it: the stopped thread is not resumed, the termination ends it.
+        EngineHold hold;
         FLAGKILL = -1;
         DEBUGGEE_TERMINATE();
     }

@@ -134,9 +134,8 @@ void WATCH_TRACE(int32_t slot) {
             UI_MESSAGE("Tracing Watched var/mem", "Only with pointer or standard type");
             return;
         }
-        // The settings dialog, where the log output is chosen, is not part of this build yet: the
-        // answer leaves the output as it is.
-        if (FLAGLOG == 0) UI_QUESTION("Tracing var/mem", "No log output defined\rOpen settings ?");
+        // The log output is chosen in the settings file ([LOG]=) until the settings dialog exists:
+        // no question offers a dialog that would not open.
         if (FLAGLOG == 0) {
             UI_MESSAGE("Tracing var/mem", "No log output defined\rSo doing nothing");
             return;
