@@ -12,7 +12,7 @@
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/debug_events_win32.h"
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"

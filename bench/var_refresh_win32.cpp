@@ -24,7 +24,7 @@
 #include "inspect/memory_cache.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_tree_win32.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 namespace {

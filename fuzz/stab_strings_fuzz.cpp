@@ -12,8 +12,8 @@
 #include "debuginfo/proc_names.h"
 #include "debuginfo/tables.h"
 #include "debuginfo/type_strings.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/image_memory.h"
 #include "host/synthetic_pe.h"
 #include "inspect/running_vars.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/symbols_options.h"
 #include "debuginfo/tables.h"
 #include "engine/wide_text_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 namespace {

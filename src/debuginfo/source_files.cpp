@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "debuginfo/tables.h"
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 
 namespace sextant {
 

@@ -11,10 +11,10 @@
 #include "debuginfo/stabs_bulk.h"
 #include "debuginfo/stabs_records.h"
 #include "debuginfo/tables.h"
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 #include "engine/watch_link.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

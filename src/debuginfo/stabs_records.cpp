@@ -10,7 +10,7 @@
 #include "debuginfo/stab_text.h"
 #include "debuginfo/tables.h"
 #include "debuginfo/type_strings.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

@@ -7,7 +7,7 @@
 #include "debuginfo/tables.h"
 #include "debuginfo/type_index.h"
 #include "debuginfo/type_strings.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

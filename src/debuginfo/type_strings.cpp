@@ -10,8 +10,8 @@
 #include "debuginfo/stab_text.h"
 #include "debuginfo/tables.h"
 #include "debuginfo/type_index.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

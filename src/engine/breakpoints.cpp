@@ -10,8 +10,8 @@
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "engine/start_recent.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 #include "engine/handles_win32.h"
 
 namespace sextant {

@@ -11,8 +11,8 @@
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch.h"
 #include "engine/proc_tracking.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

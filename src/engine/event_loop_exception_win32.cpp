@@ -9,8 +9,8 @@
 #include "engine/line_dispatch_win32.h"
 #include "engine/threads.h"
 #include "inspect/value_format.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -10,7 +10,7 @@
 #include "engine/line_dispatch_win32.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -15,8 +15,8 @@
 #include "engine/exit_codes.h"
 #include "engine/threads.h"
 #include "engine/watch_link.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

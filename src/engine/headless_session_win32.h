@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/handles_win32.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -8,7 +8,7 @@
 #include "engine/engine_lock.h"
 #include "engine/engine_state.h"
 #include "engine/start_debuggee_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

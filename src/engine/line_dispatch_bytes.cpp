@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "debuginfo/tables.h"
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 #include "engine/line_dispatch.h"
 
 namespace sextant {

@@ -9,8 +9,8 @@
 #include "engine/line_dispatch_win32.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -14,8 +14,8 @@
 #include "engine/proc_tracking_walk.h"
 #include "engine/threads.h"
 #include "inspect/memory_cache.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

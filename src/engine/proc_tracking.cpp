@@ -8,8 +8,8 @@
 #include "engine/threads.h"
 #include "engine/watch_link.h"
 #include "inspect/value_format.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

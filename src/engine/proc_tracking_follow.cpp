@@ -2,8 +2,8 @@
 // debugger passes through it without stopping. Window thread, while the debuggee is stopped.
 #include "engine/line_dispatch.h"
 #include "engine/proc_tracking.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

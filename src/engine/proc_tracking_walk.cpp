@@ -7,8 +7,8 @@
 #include "debuginfo/tables.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 
 namespace sextant {
 

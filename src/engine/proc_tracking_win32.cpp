@@ -6,7 +6,7 @@
 #include "engine/debuggee_win32.h"
 #include "engine/proc_tracking_walk.h"
 #include "engine/threads.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -8,8 +8,8 @@
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -9,8 +9,8 @@
 #include "engine/start_recent.h"
 #include "engine/start_reset.h"
 #include "engine/system_error_win32.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

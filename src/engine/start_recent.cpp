@@ -5,7 +5,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/watch_link.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -6,7 +6,7 @@
 #include "engine/line_dispatch.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -5,7 +5,7 @@
 #include "engine/engine_state.h"
 #include "engine/proc_tracking.h"
 #include "inspect/value_format.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 
 namespace sextant {
 

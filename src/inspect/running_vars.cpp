@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "inspect/memory_cache.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -7,7 +7,7 @@
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/watches.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -5,7 +5,7 @@
 
 #include "inspect/running_vars.h"
 #include "inspect/watches.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -14,7 +14,7 @@
 #include "inspect/watches.h"
 #include "inspect/watches_win32.h"
 #include "ui/main_window_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
 

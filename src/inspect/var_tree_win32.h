@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -11,8 +11,8 @@
 #include "inspect/value_format.h"
 #include "inspect/var_select.h"
 #include "ui/log_sink.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -11,8 +11,8 @@
 #include "engine/proc_tracking.h"
 #include "engine/start_recent.h"
 #include "inspect/watches.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 

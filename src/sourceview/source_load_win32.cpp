@@ -19,7 +19,7 @@
 #include "sourceview/source_load.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/main_window_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -21,7 +21,7 @@
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_richedit_win32.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -13,7 +13,7 @@
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

@@ -5,7 +5,7 @@
 #include "inspect/watches_win32.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

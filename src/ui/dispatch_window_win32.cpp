@@ -14,7 +14,7 @@
 #include "ui/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

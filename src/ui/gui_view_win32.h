@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "sourceview/source_panes_sink_win32.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -5,14 +5,14 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 #include "engine/handles_win32.h"
 #include "engine/threads.h"
 #include "inspect/value_format.h"
 #include "ui/help_texts.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/small_dialogs_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 
 namespace sextant {
 

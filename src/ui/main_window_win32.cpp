@@ -12,7 +12,7 @@
 #include "ui/display_state.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_wndproc_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/settings_file_win32.h"
 #include "ui/toolbar_state_win32.h"
 #include "ui/ui_controls_win32.h"

@@ -19,12 +19,12 @@
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/settings_file_win32.h"
 #include "ui/small_dialogs_win32.h"
 #include "ui/ui_fonts_win32.h"
 #include "ui/ui_tooltips_win32.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

@@ -2,7 +2,7 @@
 // active on the window thread (the main window, or a dialog of Sextant's open over it).
 #pragma once
 
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

@@ -13,7 +13,7 @@
 #include "sourceview/source_panes_win32.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/small_dialogs_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"

@@ -12,7 +12,7 @@
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/settings_apply_win32.h"
 #include "ui/settings_file.h"
 #include "ui/settings_state.h"

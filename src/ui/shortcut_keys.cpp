@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 

@@ -4,7 +4,7 @@
 #include <richedit.h>
 
 #include "ui/gdi_handles_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/ui_controls_win32.h"
 
 namespace sextant {

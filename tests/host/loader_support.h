@@ -13,8 +13,8 @@
 #include "engine/image_memory.h"
 #include "engine/watch_link.h"
 #include "host/synthetic_pe.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant::testing {
 

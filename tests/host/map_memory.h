@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 
 namespace sextant {
 

@@ -16,7 +16,7 @@
 #include "host/tree_sink.h"
 #include "inspect/running_vars.h"
 #include "inspect/value_format.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 namespace {

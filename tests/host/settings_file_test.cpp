@@ -13,7 +13,7 @@
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
 #include "ui/log_sink.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/settings_file.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "ui/shortcut_keys.h"
 
 namespace sextant {

@@ -14,8 +14,8 @@
 #include "debuginfo/proc_names.h"
 #include "debuginfo/tables.h"
 #include "debuginfo/type_strings.h"
-#include "engine/debuggee_memory.h"
-#include "ui/messages.h"
+#include "core/debuggee_memory.h"
+#include "core/messages.h"
 
 namespace sextant::stabtest {
 

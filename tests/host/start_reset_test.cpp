@@ -10,8 +10,8 @@
 #include "engine/engine_state.h"
 #include "engine/start_reset.h"
 #include "sourceview/keyword_scan.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 

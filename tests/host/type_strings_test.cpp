@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "stab_feed.h"
-#include "ui/view.h"
+#include "core/view.h"
 
 namespace sextant {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/start_recent.h"
 #include "host/tree_sink.h"
 #include "inspect/watches.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 namespace {

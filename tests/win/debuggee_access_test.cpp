@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 #include "engine/dll_name_win32.h"
 #include "win/debug_session.h"
 #include "win/fixture_paths.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/handles_win32.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 
 namespace sextant::test {
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "debuginfo/tables.h"
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_lock.h"
 #include "engine/engine_state.h"

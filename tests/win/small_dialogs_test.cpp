@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "debuginfo/tables.h"
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 #include "engine/threads.h"
 #include "sourceview/source_load_win32.h"
 #include "sourceview/source_panes.h"

@@ -24,7 +24,7 @@
 #include "sourceview/source_panes_sink_win32.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/main_window_win32.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 #include "win/ui_test_support.h"
 
 namespace sextant::test {

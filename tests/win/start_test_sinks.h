@@ -21,8 +21,8 @@
 #include "engine/kill_process_win32.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_recent.h"
-#include "ui/messages.h"
-#include "ui/view.h"
+#include "core/messages.h"
+#include "core/view.h"
 #include "win/fixture_paths.h"
 
 namespace sextant::test {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant::test {
 

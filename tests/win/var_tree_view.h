@@ -15,7 +15,7 @@
 #include "engine/event_loop_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "ui/main_window_win32.h"
-#include "ui/view.h"
+#include "core/view.h"
 #include "win/ui_test_support.h"
 
 namespace sextant::test {

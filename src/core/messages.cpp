@@ -1,5 +1,5 @@
 // Dispatch of message boxes to the installed sink.
-#include "ui/messages.h"
+#include "core/messages.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The current debuggee's memory.
-#include "engine/debuggee_memory.h"
+#include "core/debuggee_memory.h"
 
 #include <atomic>
 

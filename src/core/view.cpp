@@ -1,12 +1,12 @@
 // Dispatch of view updates to the installed sink, and the fatal closing.
-#include "ui/view.h"
+#include "core/view.h"
 
 #include <atomic>
 #include <cstdlib>
 
 #include "engine/breakpoints.h"
 #include "inspect/running_vars.h"
-#include "ui/messages.h"
+#include "core/messages.h"
 
 namespace sextant {
 
