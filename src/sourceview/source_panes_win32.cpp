@@ -16,6 +16,7 @@
 #include "inspect/running_vars.h"
 #include "inspect/var_tree_win32.h"
 #include "inspect/watches.h"
+#include "sourceview/marks_win32.h"
 #include "sourceview/source_load.h"
 #include "sourceview/source_panes_format_win32.h"
 #include "ui/display_state.h"
@@ -135,6 +136,7 @@ void StopRefresh() {
     HWND tree = TVIEWCUR;
     if (tree && tree == TVIEWPRC) PROC_SH();
     if (tree && tree == TVIEWTHD) THREAD_TEXT(-1);
+    FOCUS_FOLLOW();
     if (SOURCEVIEW_HOOKS.stop_boxes) SOURCEVIEW_HOOKS.stop_boxes();
 }
 

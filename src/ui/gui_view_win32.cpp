@@ -12,6 +12,7 @@
 #include "engine/engine_lock_win32.h"
 #include "engine/wide_text_win32.h"
 #include "inspect/var_tree_win32.h"
+#include "sourceview/marks_win32.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/brk_manage_win32.h"
 #include "ui/dispatch.h"
@@ -158,11 +159,7 @@ void GuiView::mini_leave() {
 void GuiView::layout() { ON_WINDOW_THREAD(DSP_SIZE); }
 
 void GuiView::bookmarks_reset() {
-    ON_WINDOW_THREAD([] {
-        SendMessageA(BMKH, CB_RESETCONTENT, 0, 0);
-        MENU_ITEM_ENABLE(MENUEDIT, 506, false);
-        MENU_ITEM_ENABLE(MENUEDIT, 507, false);
-    });
+    ON_WINDOW_THREAD(BMK_CLEAR);
 }
 
 void GuiView::menus_reset() {

@@ -61,6 +61,9 @@ void UI_STATE_INIT() {
     BUT_ENABLE();
     MENU_ENABLE();
     MENU_ITEM_ENABLE(MENUTOOLS, 597, false);
+    // Walking through bookmarks is gray while there are none.
+    MENU_ITEM_ENABLE(MENUEDIT, 506, false);
+    MENU_ITEM_ENABLE(MENUEDIT, 507, false);
     // The buttons BUT_ENABLE never touches, when their command has no operation in this build.
     for (int32_t id : {111, 115, 112, 110, 114, 109, 128, 130, 131, 132}) {
         if (HWND button = TOOLBAR_BUTTON(id); button && !DISPATCH_HAS(id)) EnableWindow(button, FALSE);

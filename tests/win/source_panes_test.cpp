@@ -18,6 +18,7 @@
 #include "ui/display_state.h"
 #include "ui/gdi_handles_win32.h"
 #include "win/fixture_paths.h"
+#include "win/pane_files.h"
 #include "win/source_session.h"
 
 namespace sextant::test {
@@ -26,16 +27,6 @@ namespace {
 using namespace std::string_literals;
 
 std::string NAME_OF(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
-
-std::string LowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,36 +55,16 @@ protected:
         TABLES_RESET();
         SOURCES_RESET(false);
         UI_SET_MESSAGE_SINK(&MainWindowBoxes());
-        for (const std::string& f : files_) {
-            SetFileAttributesA(f.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(f.c_str());
-        }
+        files.remove();
     }
-    // A source file in the temporary folder, named as the loaders name sources (lower case).
     std::string Source(const std::string& name, const std::string& bytes) {
-        const std::string path = LowerCase(TEMP_PATH(name));
-        WriteFile(path, bytes);
-        files_.push_back(path);
-        return path;
+        return files.Source(name, bytes);
     }
-    // The program's sources loaded as after its image, then shown and painted.
-    void Load(const std::vector<std::string>& paths) {
-        SOURCENB = static_cast<int32_t>(paths.size()) - 1;
-        for (size_t i = 0; i < paths.size(); ++i) {
-            SOURCE[i] = paths[i];
-            SRCCOMP[i] = 0;
-        }
-        LOAD_SOURCES(0);
-        Paint();
-    }
-    static void Paint() {
-        PumpMessages();
-        if (HWND pane = RICHEDITCUR) UpdateWindow(pane);
-        PumpMessages();
-    }
+    static void Load(const std::vector<std::string>& paths) { PaneFiles::Load(paths); }
+    static void Paint() { PaneFiles::Paint(); }
 
     SourceBoxes boxes;
-    std::vector<std::string> files_;
+    PaneFiles files;
 };
 
 // Lines of `width` characters then CR LF, `size` bytes in all.
