@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
+#include "engine/memory_cache.h"
 #include "engine/proc_tracking.h"
 #include "engine/proc_tracking_walk.h"
 #include "engine/threads.h"
-#include "inspect/memory_cache.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 

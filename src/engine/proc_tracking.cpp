@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
 #include "engine/watch_link.h"
-#include "inspect/value_format.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
