@@ -13,7 +13,7 @@
 #include "sourceview/keyword_scan.h"
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
-#include "ui/log_sink.h"
+#include "core/log_sink.h"
 #include "core/messages.h"
 #include "ui/settings_file.h"
 #include "ui/settings_state.h"

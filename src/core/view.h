@@ -99,9 +99,6 @@ public:
     // The main-window label of watch slot 0..3.
     virtual void watch_label(int slot, const std::string& text) { (void)slot, (void)text; }
 
-    // The procedure trace (FLAGTRACE): its lines go to the log when it is on.
-    virtual void trace(const std::string& text) { (void)text; }
-
     // Calls into the variables, watches and breakpoints. var_ini creates the running variables of
     // VRB(first..last) under PROCR(k) and returns VRRNB after it (VAR_INI); var_ini_rebuilt does
     // the same for an instance rebuilt from the stack, whose frame already holds live arrays.

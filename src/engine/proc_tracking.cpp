@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/log_sink.h"
 #include "core/messages.h"
 #include "core/view.h"
 #include "engine/engine_state.h"
@@ -22,6 +23,11 @@ bool ProcValid(uint32_t p) { return p >= 1 && p <= static_cast<uint32_t>(PROCNB)
 const std::string& ProcName(uint32_t p) {
     static const std::string none;
     return ProcValid(p) ? PROC[p].NM : none;
+}
+
+// The procedure trace: entries and returns go to the log while they are traced.
+void TraceProc(const std::string& text) {
+    if (FLAGTRACE & TRACE_PROCS) DBG_PRT(text);
 }
 
 // An entry that is a procedure instance (globals entries have IDX 0 and no thread of their own).
@@ -107,7 +113,7 @@ void PROC_NEW() {
     int32_t t = THREADCUR;
     if (!THREAD_VALID(t)) return;
     int32_t p = static_cast<int32_t>(PROCSV.load());
-    VIEW().trace("NEW proc " + std::to_string(p) + " " + ProcName(static_cast<uint32_t>(p)));
+    TraceProc("NEW proc " + std::to_string(p) + " " + ProcName(static_cast<uint32_t>(p)));
     PROC_CREATE(t, p, PROCSK, THREAD[t].OD, false);
 }
 
@@ -129,7 +135,7 @@ void PROC_END() {
     if (first == 0) first = last;
     for (int32_t k = PROCRNB; k >= first; --k)
         if (IsInstance(k) && PROCR[k].THID == id) PROC_DEL(k, 1);
-    VIEW().trace("RETURN to proc " + ProcName(returned_to));
+    TraceProc("RETURN to proc " + ProcName(returned_to));
 }
 
 void PROC_DEL(int32_t k, int mode) {

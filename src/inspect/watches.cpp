@@ -12,7 +12,7 @@
 #include "inspect/running_vars.h"
 #include "inspect/value_format.h"
 #include "inspect/var_select.h"
-#include "ui/log_sink.h"
+#include "core/log_sink.h"
 
 namespace sextant {
 

@@ -9,7 +9,7 @@
 #include "inspect/var_select.h"
 #include "inspect/var_select_win32.h"
 #include "inspect/watches.h"
-#include "ui/log_sink.h"
+#include "core/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "core/messages.h"
 #include "ui/ui_controls_win32.h"

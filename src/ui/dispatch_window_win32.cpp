@@ -11,7 +11,7 @@
 #include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
 #include "ui/display_state.h"
-#include "ui/log_sink.h"
+#include "core/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
 #include "core/messages.h"

@@ -7,7 +7,7 @@
 
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
-#include "ui/log_sink.h"
+#include "core/log_sink.h"
 
 namespace sextant {
 

@@ -7,7 +7,7 @@
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
 #include "ui/settings_file.h"
-#include "ui/log_sink.h"
+#include "core/log_sink.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"
 

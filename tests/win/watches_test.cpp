@@ -29,7 +29,7 @@
 #include "inspect/watches_win32.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/gui_view_win32.h"
-#include "ui/log_sink.h"
+#include "core/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
 #include "win/fixture_paths.h"
