@@ -36,7 +36,6 @@ public:
 
     // Starting a debuggee: the window parts of the reset made before each new debuggee, in the
     // order it makes them, and what choosing an executable changes.
-    virtual void auto_timer_kill() {}  // the auto-update timer, if set
     // Break on value forgotten (BRKV.ADR; the user breakpoints go with the dispatcher's reset), the
     // current-line label cleared, the break-on-value label "Break on var" and its menu item "Break on var
     // value".
@@ -50,10 +49,9 @@ public:
     // keep_panes false: "Your source" in the current pane, every source tab deleted, the 1001 panes
     // emptied and hidden; true (a restart): only the current-line mark removed. CURLIG = 0 in both.
     virtual void sources_reset(bool keep_panes) { (void)keep_panes; }
-    virtual void boxes_close() {}            // the small list windows closed
-    virtual void array_tracking_remove() {}  // array index tracking cancelled
-    virtual void bookmarks_reset() {}        // bookmarks emptied, their menu items grayed
-    virtual void menus_reset() {}            // the two edit-menu items and the tools-menu item grayed
+    virtual void boxes_close() {}      // the small list windows closed
+    virtual void bookmarks_reset() {}  // bookmarks emptied, their menu items grayed
+    virtual void menus_reset() {}      // the two edit-menu items and the tools-menu item grayed
     // The compile log of a failed compilation in the information window (replacing an open one).
     virtual void show_compile_log(const std::string& title, const std::string& log) {
         (void)title, (void)log;
