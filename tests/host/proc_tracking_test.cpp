@@ -12,6 +12,8 @@
 #include <sstream>
 #include <utility>
 
+#include <unistd.h>
+
 #include "core/log_sink.h"
 #include "core/messages.h"
 #include "engine/engine_state.h"
@@ -170,8 +172,7 @@ TEST_F(ProcTracking, EachReturnOfARecursionRemovesTheNewestInstanceOnly) {
 // The log of a run with the procedure trace on, then off: the lines logged after the date line.
 std::string TracedRun(uint8_t trace, const std::function<void()>& run) {
     const std::filesystem::path log =
-        std::filesystem::temp_directory_path() /
-        ("sextant_proc_trace_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+        std::filesystem::temp_directory_path() / ("sextant_proc_trace_" + std::to_string(getpid()) + ".txt");
     std::filesystem::remove(log);
     LOG_FILE_SET(log.string());
     FLAGLOG = 2;
