@@ -9,6 +9,7 @@
 #include "core/view.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
+#include "engine/vars_link.h"
 #include "engine/watch_link.h"
 
 namespace sextant {
@@ -99,8 +100,8 @@ bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, bool walk) {
     int32_t next_vr =
         p + 1 < static_cast<int32_t>(PROC.size()) ? static_cast<int32_t>(PROC[p + 1].VR) : VRBLOC + 1;
     const int32_t first_vr = static_cast<int32_t>(PROC[p].VR);
-    int32_t vrrnb =
-        walk ? view.var_ini_rebuilt(n, first_vr, next_vr - 1) : view.var_ini(n, first_vr, next_vr - 1);
+    int32_t vrrnb = walk ? VARS_LINK().var_ini_rebuilt(n, first_vr, next_vr - 1)
+                         : VARS_LINK().var_ini(n, first_vr, next_vr - 1);
     PROCR[n + 1].VR = vrrnb + 1;
     if (name == "main") r.VR = 1;
     if (WatchLink* watches = WATCH_LINK()) watches->proc_watch(n);
@@ -145,7 +146,7 @@ void PROC_DEL(int32_t k, int mode) {
     if (!view.tree_delete(Tree::VAR, gone.TV))
         UI_MESSAGE("DELETE TREEVIEW ITEM", "Not ok (not blocking) for proc " + ProcName(gone.IDX));
     if (WatchLink* watches = WATCH_LINK()) watches->owner_gone(gone.SK);
-    view.var_del(k);
+    VARS_LINK().var_del(k);
     int32_t d = PROCR[k + 1].VR - PROCR[k].VR;
     int32_t t = IsInstance(k) ? THREAD_INDEX(gone.THID) : -1;
     if (mode == 1 && t >= 0) {
