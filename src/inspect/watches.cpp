@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "core/log_sink.h"
 #include "core/messages.h"
 #include "core/view.h"
 #include "engine/memory_cache.h"
@@ -12,7 +13,6 @@
 #include "inspect/running_vars.h"
 #include "inspect/value_format.h"
 #include "inspect/var_select.h"
-#include "core/log_sink.h"
 
 namespace sextant {
 
