@@ -7,12 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/rooms.h"
 #include "bench_registry.h"
 #include "ui/settings_file_win32.h"
 
 int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&controls);
+    sextant::ROOMS_CONNECT();
     // The figures are those of a Sextant started without a settings file, whatever a run left beside it.
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);

@@ -17,14 +17,14 @@
 
 #include "bench_registry.h"
 
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/debuggee_win32.h"
+#include "engine/memory_cache.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
-#include "inspect/memory_cache.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_tree_win32.h"
-#include "core/view.h"
 
 namespace sextant {
 namespace {

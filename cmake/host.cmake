@@ -24,7 +24,7 @@ set(SEXTANT_FIXTURE_DIR ${CMAKE_SOURCE_DIR}/build/win/bin CACHE PATH "Folder of 
 
 file(GLOB HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
 add_executable(sextant-hosttests ${HOST_TEST_SOURCES})
-target_link_libraries(sextant-hosttests PRIVATE sextant_core gtest_main gmock)
+target_link_libraries(sextant-hosttests PRIVATE sextant_top sextant_core gtest_main gmock)
 target_include_directories(sextant-hosttests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(sextant-hosttests PRIVATE ${WARNINGS})
 target_compile_definitions(sextant-hosttests PRIVATE SEXTANT_FIXTURE_DIR="${SEXTANT_FIXTURE_DIR}"
@@ -34,6 +34,6 @@ gtest_discover_tests(sextant-hosttests DISCOVERY_TIMEOUT 60)
 file(GLOB HOST_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_host.cpp)
 if(HOST_BENCH_SOURCES)
     add_executable(sextant-hostbench ${HOST_BENCH_SOURCES})
-    target_link_libraries(sextant-hostbench PRIVATE sextant_core)
+    target_link_libraries(sextant-hostbench PRIVATE sextant_top sextant_core)
     target_include_directories(sextant-hostbench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()

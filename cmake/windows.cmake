@@ -10,13 +10,13 @@ target_compile_definitions(sextant_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX _WI
 
 file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/*.rc)
 add_executable(sextant WIN32 src/app/sextant_main.cpp ${RESOURCE_FILES})
-target_link_libraries(sextant PRIVATE sextant_win32)
+target_link_libraries(sextant PRIVATE sextant_top sextant_win32)
 target_link_options(sextant PRIVATE ${STATIC_LINK})
 target_compile_options(sextant PRIVATE ${WARNINGS})
 
 file(GLOB SYMBOLS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/symbols_*.cpp)
 add_executable(sextant-symbols ${SYMBOLS_SOURCES})
-target_link_libraries(sextant-symbols PRIVATE sextant_win32)
+target_link_libraries(sextant-symbols PRIVATE sextant_top sextant_win32)
 target_link_options(sextant-symbols PRIVATE ${STATIC_LINK})
 target_compile_options(sextant-symbols PRIVATE ${WARNINGS})
 
@@ -30,7 +30,7 @@ add_subdirectory(tests/fixtures)
 
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(sextant-wintests ${WIN_TEST_SOURCES} ${RESOURCE_FILES})
-target_link_libraries(sextant-wintests PRIVATE sextant_win32 gtest gmock)
+target_link_libraries(sextant-wintests PRIVATE sextant_top sextant_win32 gtest gmock)
 target_link_options(sextant-wintests PRIVATE ${STATIC_LINK})
 target_include_directories(sextant-wintests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(sextant-wintests PRIVATE ${WARNINGS})
@@ -49,7 +49,7 @@ gtest_discover_tests(sextant-wintests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 
 file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win32.cpp)
 if(BENCH_SOURCES)
     add_executable(sextant-bench ${BENCH_SOURCES})
-    target_link_libraries(sextant-bench PRIVATE sextant_win32)
+    target_link_libraries(sextant-bench PRIVATE sextant_top sextant_win32)
     target_link_options(sextant-bench PRIVATE ${STATIC_LINK})
     target_include_directories(sextant-bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(sextant-bench PRIVATE ${WARNINGS})

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
+#include "core/messages.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/image_memory.h"
 #include "host/synthetic_pe.h"
 #include "inspect/running_vars.h"
-#include "core/messages.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TABLES_PREDEFINED();
         TABLES_RESET();
         UI_SET_MESSAGE_SINK(&quiet);
+        ROOMS_CONNECT();
         started = true;
     }
     if (size < 3) return 0;

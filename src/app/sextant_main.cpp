@@ -2,6 +2,7 @@
 // main window and runs its message loop. Window thread.
 #include <windows.h>
 
+#include "app/rooms.h"
 #include "debuginfo/tables.h"
 #include "engine/watch_link.h"
 #include "inspect/watches.h"
@@ -24,6 +25,7 @@ int Main(HINSTANCE instance) {
     TABLES_PREDEFINED();
     FONTNAME = "Courier new";
     LOG_SINK_INIT();
+    ROOMS_CONNECT();
     WATCH_LINK_SET(&WATCHES_LINK());
     if (!SINGLE_INSTANCE()) return 1;
     return WINMAIN(instance);

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
 #include "app/symbols_check.h"
 #include "app/symbols_modes.h"
 #include "app/symbols_options.h"
+#include "core/messages.h"
 #include "debuginfo/tables.h"
 #include "engine/wide_text_win32.h"
-#include "core/messages.h"
 
 namespace sextant {
 namespace {
@@ -40,6 +41,7 @@ std::string FullPath(const std::string& path) { return PATH_FULL(path); }
 
 int Run(int argc, char** argv) {
     TABLES_PREDEFINED();
+    ROOMS_CONNECT();
     ErrorStreamSink sink;
     UI_SET_MESSAGE_SINK(&sink);
     TSYMBOLSOPTIONS options;

@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "engine/breakpoints.h"
-#include "inspect/running_vars.h"
 #include "core/messages.h"
 
 namespace sextant {
@@ -14,24 +12,6 @@ namespace {
 ViewSink default_view;
 std::atomic<ViewSink*> current_view{&default_view};
 }  // namespace
-
-void ViewSink::globals_load(int mode) { GLOBALS_LOAD(mode); }
-
-int32_t ViewSink::var_ini(int32_t k, int32_t first, int32_t last) {
-    VAR_INI(k, first, last);
-    return VRRNB;
-}
-
-int32_t ViewSink::var_ini_rebuilt(int32_t k, int32_t first, int32_t last) {
-    VAR_INI(k, first, last, false);
-    return VRRNB;
-}
-
-void ViewSink::var_del(int32_t k) { VAR_DEL(k); }
-
-void ViewSink::var_sh() { VAR_SH(); }
-
-void ViewSink::brk_apply() { BRK_APPLY(); }
 
 void VIEW_SET_SINK(ViewSink* sink) { current_view = sink ? sink : &default_view; }
 

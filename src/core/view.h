@@ -1,6 +1,7 @@
-// What the engine and the loaders ask of the windows: status texts, button and menu states,
-// follow-up work of other subsystems. The main window implements it; headless runs (the symbol
-// tool, engine tests) use the default, which does nothing, or a recording one.
+// What the engine and the loaders ask of the windows: status texts, button and menu states, tree
+// items, dialogs. Only what the windows show: work that another room does is a link of the room
+// that asks for it. The main window implements it; headless runs (the symbol tool, engine tests)
+// use the default, which shows nothing, or a recording one.
 // Called from the debug thread and the window thread.
 #pragma once
 
@@ -27,16 +28,13 @@ public:
     virtual void status_text(int part, const std::string& text) { (void)part, (void)text; }
     virtual void but_enable() {}
     virtual void menu_enable() {}
-    // Follow-up steps after one image's debug information is loaded.
-    virtual void globals_load(int mode);  // GLOBALS_LOAD (view.cpp)
+    // The sources of one image just loaded, from SOURCE(first) on.
     virtual void load_sources(int first) { (void)first; }
-    virtual void brk_apply();  // BRK_APPLY (view.cpp)
     // Ends the program in order after a fatal limit: destroy the main window (saving the settings).
     virtual void close_main_window() {}
 
     // Starting a debuggee: the window parts of the reset made before each new debuggee, in the
     // order it makes them, and what choosing an executable changes.
-    virtual void auto_timer_kill() {}  // the auto-update timer, if set
     // Break on value forgotten (BRKV.ADR; the user breakpoints go with the dispatcher's reset), the
     // current-line label cleared, the break-on-value label "Break on var" and its menu item "Break on var
     // value".
@@ -50,10 +48,9 @@ public:
     // keep_panes false: "Your source" in the current pane, every source tab deleted, the 1001 panes
     // emptied and hidden; true (a restart): only the current-line mark removed. CURLIG = 0 in both.
     virtual void sources_reset(bool keep_panes) { (void)keep_panes; }
-    virtual void boxes_close() {}            // the small list windows closed
-    virtual void array_tracking_remove() {}  // array index tracking cancelled
-    virtual void bookmarks_reset() {}        // bookmarks emptied, their menu items grayed
-    virtual void menus_reset() {}            // the two edit-menu items and the tools-menu item grayed
+    virtual void boxes_close() {}      // the small list windows closed
+    virtual void bookmarks_reset() {}  // bookmarks emptied, their menu items grayed
+    virtual void menus_reset() {}      // the two edit-menu items and the tools-menu item grayed
     // The compile log of a failed compilation in the information window (replacing an open one).
     virtual void show_compile_log(const std::string& title, const std::string& log) {
         (void)title, (void)log;
@@ -99,20 +96,6 @@ public:
     // The main-window label of watch slot 0..3.
     virtual void watch_label(int slot, const std::string& text) { (void)slot, (void)text; }
 
-    // The procedure trace (FLAGTRACE): its lines go to the log when it is on.
-    virtual void trace(const std::string& text) { (void)text; }
-
-    // Calls into the variables, watches and breakpoints. var_ini creates the running variables of
-    // VRB(first..last) under PROCR(k) and returns VRRNB after it (VAR_INI); var_ini_rebuilt does
-    // the same for an instance rebuilt from the stack, whose frame already holds live arrays.
-    // var_del is told before PROCR(k) goes: watches, break on value, array tracking and
-    // show/expand windows tied to it let go, and its running variables are removed (PROC_DEL's
-    // steps on VRR). The defaults call the running variables directly (view.cpp); a window layer
-    // may run them on its own thread.
-    virtual int32_t var_ini(int32_t k, int32_t first, int32_t last);
-    virtual int32_t var_ini_rebuilt(int32_t k, int32_t first, int32_t last);
-    virtual void var_del(int32_t k);
-    virtual void var_sh();  // VAR_SH: the variable tree and watches refreshed
     // The mark of a user breakpoint on line nline of source isrc (RLINE index `index`): its kind's
     // colour, or for kind 0 the line's normal look back (BRK_COLOR).
     virtual void brk_color(int32_t isrc, int32_t nline, int32_t index, int32_t typ) {
@@ -125,8 +108,6 @@ public:
         (void)title;
         return initial;
     }
-    // BRKV_TEST when a break on value is set (BRKV.ADR not 0); false when none is set.
-    virtual bool brkv_test() { return false; }
 
 private:
     std::atomic<TVHANDLE> default_items_{0};

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <vector>
 
+#include "core/debuggee_memory.h"
+#include "core/messages.h"
+#include "core/view.h"
+#include "debuginfo/load_follow_up.h"
 #include "debuginfo/source_files.h"
 #include "debuginfo/stabs_bulk.h"
 #include "debuginfo/stabs_records.h"
 #include "debuginfo/tables.h"
-#include "core/debuggee_memory.h"
-#include "engine/watch_link.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -120,15 +120,16 @@ void final_steps(int32_t N) {
     LOCBEG = VRBLOC + 1;
     VRBBEG = VRBGBL + 1;
     PRCBEG = PROCNB + 1;
-    VIEW().globals_load(0);
-    // The watch subsystem restores the watches saved for the program; the condition (no
-    // procedure instance running yet, the restore flag, a saved watch) is its own.
-    if (WatchLink* watches = WATCH_LINK()) watches->restore();
+    LoadFollowUp& follow_up = LOAD_FOLLOW_UP();
+    follow_up.globals_load(0);
+    // The condition of the restore (no procedure instance running yet, the restore flag, a saved
+    // watch) is the watches' own.
+    follow_up.watches_restore();
     VIEW().status_text(0, "Loading sources");
     VIEW().load_sources(N);
     VIEW().but_enable();
     VIEW().menu_enable();
-    VIEW().brk_apply();
+    follow_up.brk_apply();
 }
 
 enum class Outcome : uint8_t { DONE, FAILED };

@@ -31,5 +31,6 @@ std::atomic<int32_t> FLAGWTCH{0};
 
 std::string FBCEXE;
 std::string CMDLFBC;
+uint8_t FLAGVERBOSE = 0;
 
 }  // namespace sextant

@@ -82,4 +82,8 @@ extern std::atomic<int32_t> FLAGWTCH;     // 1: the restart keeps the watches
 extern std::string FBCEXE;   // path of fbc.exe
 extern std::string CMDLFBC;  // extra fbc options
 
+// Verbose tree lines (sizes, addresses, handles): 0 off, 255 on. Set by the settings dialog; the
+// labels of the procedure, thread and variable trees read it.
+extern uint8_t FLAGVERBOSE;
+
 }  // namespace sextant

@@ -3,6 +3,8 @@
 // unloaded. Debug thread, the debuggee stopped in the event.
 #include <vector>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
@@ -11,8 +13,7 @@
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch.h"
 #include "engine/proc_tracking.h"
-#include "core/messages.h"
-#include "core/view.h"
+#include "engine/vars_link.h"
 
 namespace sextant {
 
@@ -99,7 +100,7 @@ void LoadedAgain(LoadDllEvent& loaded, int32_t k) {
     }
     LINES_REARM(first, last);
     KeepRunMode(first, last);
-    VIEW().globals_load(k);
+    VARS_LINK().globals_load(k);
     BRK_APPLY();
 }
 

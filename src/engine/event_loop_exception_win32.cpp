@@ -1,6 +1,8 @@
 // Exception events: line traps to the line dispatch; every other exception stops on the
 // thread's current line and is reported, the user deciding whether the debuggee goes on.
 // Debug thread.
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
@@ -8,9 +10,6 @@
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
 #include "engine/threads.h"
-#include "inspect/value_format.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 

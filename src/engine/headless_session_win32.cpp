@@ -76,7 +76,7 @@ HeadlessSession::~HeadlessSession() {
 bool HeadlessSession::start(const std::string& exename, const std::string& arguments,
                             Clock::time_point deadline) {
     FLAGRESTART = -1;
-    RE_INI();
+    DEBUGGEE_RESET();
     DBGPROCID = 0;
     EXENAME = exename;
     CMDEXE[0] = arguments;

@@ -5,17 +5,19 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
+#include "engine/break_on_value.h"
 #include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
+#include "engine/memory_cache.h"
 #include "engine/proc_tracking.h"
 #include "engine/proc_tracking_walk.h"
 #include "engine/threads.h"
-#include "inspect/memory_cache.h"
-#include "core/messages.h"
-#include "core/view.h"
+#include "engine/vars_link.h"
 
 namespace sextant {
 
@@ -102,7 +104,6 @@ bool SteppingStops(uint32_t address) {
 
 // Step 11, by the run mode.
 void Dispatch(uint32_t address, int32_t i) {
-    ViewSink& view = VIEW();
     int8_t runtype = RUNTYPE;
     if (runtype == RTRUN) {
         if (BRK_TEST(address)) {
@@ -110,7 +111,7 @@ void Dispatch(uint32_t address, int32_t i) {
             RUNTYPE = RTSTEP;
             ClearStepping();
             Stop(i);
-        } else if (view.brkv_test()) {
+        } else if (BRKV_LINK().test()) {
             RUNTYPE = RTSTEP;
             ClearStepping();
             Stop(i);
@@ -127,7 +128,7 @@ void Dispatch(uint32_t address, int32_t i) {
         // A counter to count down or a temporary breakpoint to consume.
         BRK_TEST(address);
         PROC_NEWFAST();
-        view.var_sh();
+        VARS_LINK().var_sh();
         RUNTYPE = RTSTEP;
         Stop(i);
         return;

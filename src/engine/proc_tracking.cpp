@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
-#include "engine/engine_state.h"
-#include "engine/threads.h"
-#include "engine/watch_link.h"
-#include "inspect/value_format.h"
+#include "core/log_sink.h"
 #include "core/messages.h"
 #include "core/view.h"
+#include "engine/engine_state.h"
+#include "engine/threads.h"
+#include "engine/vars_link.h"
+#include "engine/watch_link.h"
 
 namespace sextant {
 
@@ -23,6 +24,11 @@ bool ProcValid(uint32_t p) { return p >= 1 && p <= static_cast<uint32_t>(PROCNB)
 const std::string& ProcName(uint32_t p) {
     static const std::string none;
     return ProcValid(p) ? PROC[p].NM : none;
+}
+
+// The procedure trace: entries and returns go to the log while they are traced.
+void TraceProc(const std::string& text) {
+    if (FLAGTRACE & TRACE_PROCS) DBG_PRT(text);
 }
 
 // An entry that is a procedure instance (globals entries have IDX 0 and no thread of their own).
@@ -94,8 +100,8 @@ bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, bool walk) {
     int32_t next_vr =
         p + 1 < static_cast<int32_t>(PROC.size()) ? static_cast<int32_t>(PROC[p + 1].VR) : VRBLOC + 1;
     const int32_t first_vr = static_cast<int32_t>(PROC[p].VR);
-    int32_t vrrnb =
-        walk ? view.var_ini_rebuilt(n, first_vr, next_vr - 1) : view.var_ini(n, first_vr, next_vr - 1);
+    int32_t vrrnb = walk ? VARS_LINK().var_ini_rebuilt(n, first_vr, next_vr - 1)
+                         : VARS_LINK().var_ini(n, first_vr, next_vr - 1);
     PROCR[n + 1].VR = vrrnb + 1;
     if (name == "main") r.VR = 1;
     if (WatchLink* watches = WATCH_LINK()) watches->proc_watch(n);
@@ -108,7 +114,7 @@ void PROC_NEW() {
     int32_t t = THREADCUR;
     if (!THREAD_VALID(t)) return;
     int32_t p = static_cast<int32_t>(PROCSV.load());
-    VIEW().trace("NEW proc " + std::to_string(p) + " " + ProcName(static_cast<uint32_t>(p)));
+    TraceProc("NEW proc " + std::to_string(p) + " " + ProcName(static_cast<uint32_t>(p)));
     PROC_CREATE(t, p, PROCSK, THREAD[t].OD, false);
 }
 
@@ -130,7 +136,7 @@ void PROC_END() {
     if (first == 0) first = last;
     for (int32_t k = PROCRNB; k >= first; --k)
         if (IsInstance(k) && PROCR[k].THID == id) PROC_DEL(k, 1);
-    VIEW().trace("RETURN to proc " + ProcName(returned_to));
+    TraceProc("RETURN to proc " + ProcName(returned_to));
 }
 
 void PROC_DEL(int32_t k, int mode) {
@@ -140,7 +146,7 @@ void PROC_DEL(int32_t k, int mode) {
     if (!view.tree_delete(Tree::VAR, gone.TV))
         UI_MESSAGE("DELETE TREEVIEW ITEM", "Not ok (not blocking) for proc " + ProcName(gone.IDX));
     if (WatchLink* watches = WATCH_LINK()) watches->owner_gone(gone.SK);
-    view.var_del(k);
+    VARS_LINK().var_del(k);
     int32_t d = PROCR[k + 1].VR - PROCR[k].VR;
     int32_t t = IsInstance(k) ? THREAD_INDEX(gone.THID) : -1;
     if (mode == 1 && t >= 0) {

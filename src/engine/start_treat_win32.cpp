@@ -3,6 +3,8 @@
 
 #include <exception>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_lock.h"
 #include "engine/engine_state.h"
@@ -10,8 +12,6 @@
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_reset.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -112,7 +112,7 @@ void TREAT_FILE_FROM(const std::string& name, const std::string& cmdline) {
     std::string args;
     if (PRUN != 0 && KILL_PROCESS("Trying to launch but debuggee still running") == 0) return;
     DEBUG_THREAD_END(PREVIOUS_THREAD_WAIT_MS);
-    RE_INI();
+    DEBUGGEE_RESET();
     bool attached = false;
     std::string file = START_TRIM(ChooseFile(name, cmdline, args, attached));
     if (attached) return;

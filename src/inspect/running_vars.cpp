@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "inspect/memory_cache.h"
 #include "core/view.h"
+#include "engine/memory_cache.h"
 
 namespace sextant {
 

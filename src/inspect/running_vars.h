@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "debuginfo/tables.h"
+#include "engine/vars_link.h"
 #include "inspect/value_format.h"
 
 namespace sextant {
@@ -108,5 +109,8 @@ int32_t VAR_OWNFIRST(int32_t k);
 void VAR_DEL(int32_t k);
 // A new debuggee: no running variable, no tracked array.
 void VAR_RESET();
+
+// The engine's link to the running variables, which the program's top installs.
+VarsLink& RUNNING_VARS_LINK();
 
 }  // namespace sextant

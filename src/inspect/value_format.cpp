@@ -8,11 +8,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "inspect/memory_cache.h"
+#include "engine/memory_cache.h"
 
 namespace sextant {
-
-uint8_t FLAGVERBOSE = 0;
 
 namespace {
 

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "debuginfo/tables.h"
+#include "engine/engine_state.h"  // FLAGVERBOSE, the verbose lines
 
 namespace sextant {
-
-// Verbose tree lines (sizes and addresses): 0 off, 255 on. Set by the settings dialog.
-extern uint8_t FLAGVERBOSE;
 
 // At most this many characters of a string are shown in a line.
 constexpr uint32_t STRINGSHOWN = 70;

@@ -7,16 +7,16 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
 #include "engine/engine_lock.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/var_tree_win32.h"
 #include "inspect/watches.h"
 #include "inspect/watches_win32.h"
-#include "ui/main_window_win32.h"
-#include "core/messages.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
+#include "ui/window_handles_win32.h"
 
 namespace sextant {
 

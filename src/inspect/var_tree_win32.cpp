@@ -7,8 +7,8 @@
 
 #include "engine/proc_tracking.h"
 #include "inspect/running_vars.h"
-#include "ui/main_window_win32.h"
 #include "ui/ui_controls_win32.h"
+#include "ui/window_handles_win32.h"
 
 namespace sextant {
 

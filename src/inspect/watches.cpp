@@ -5,14 +5,14 @@
 
 #include <utility>
 
+#include "core/log_sink.h"
+#include "core/messages.h"
+#include "core/view.h"
+#include "engine/memory_cache.h"
 #include "engine/proc_tracking.h"
-#include "inspect/memory_cache.h"
 #include "inspect/running_vars.h"
 #include "inspect/value_format.h"
 #include "inspect/var_select.h"
-#include "ui/log_sink.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 

@@ -5,15 +5,15 @@
 
 #include <string>
 
+#include "core/log_sink.h"
+#include "core/messages.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/var_select_win32.h"
 #include "inspect/watches.h"
-#include "ui/log_sink.h"
-#include "ui/main_window_win32.h"
-#include "core/messages.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
+#include "ui/window_handles_win32.h"
 
 namespace sextant {
 

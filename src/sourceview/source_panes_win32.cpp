@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+#include "core/log_sink.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
@@ -22,7 +24,6 @@
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_richedit_win32.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -374,10 +375,10 @@ void DSP_CHANGE(int32_t INDEX) {
     }
     const std::u16string label = CURLINE_LABEL(CURLIG, selected);
     if (HCURLINE) SetWindowTextW(HCURLINE, reinterpret_cast<const wchar_t*>(label.c_str()));
-    if (SOURCEVIEW_HOOKS.line_trace) {
+    if (FLAGTRACE & TRACE_LINES) {
         std::string narrow;
         for (char16_t c : label) narrow.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-        SOURCEVIEW_HOOKS.line_trace(narrow);
+        DBG_PRT(narrow);
     }
     StopRefresh();
 }

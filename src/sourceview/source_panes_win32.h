@@ -24,7 +24,6 @@ struct SOURCEVIEW_CALLS {
     std::function<std::vector<TBRKLINE>()> breakpoints;  // BRKOL(1..BRKNB)
     std::function<void()> dump_refresh;                  // DUMP_SH
     std::function<void()> stop_boxes;                    // the index boxes (333)
-    std::function<void(const std::string&)> line_trace;  // the current line to the log (FLAGTRACE bit 2)
     std::function<void(int32_t, const std::string&)>
         menu_text;                                   // items 585 "Quick edit", 586 "Compile and run"
     std::function<void(int32_t, bool)> menu_enable;  // item 597 grayed (false)

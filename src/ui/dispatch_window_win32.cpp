@@ -2,6 +2,8 @@
 // the tools button, the notes box, the fast-run timer and the about box. Window thread.
 #include <windows.h>
 
+#include "core/log_sink.h"
+#include "core/messages.h"
 #include "engine/engine_state.h"
 #include "engine/handles_win32.h"
 #include "engine/start_debuggee_win32.h"
@@ -11,10 +13,8 @@
 #include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
 #include "ui/display_state.h"
-#include "ui/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "core/messages.h"
 
 namespace sextant {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/log_sink.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
-#include "ui/log_sink.h"
 
 namespace sextant {
 

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "ui/gdi_handles_win32.h"
+#include "ui/window_handles_win32.h"
 
 namespace sextant {
 
@@ -28,8 +29,6 @@ constexpr int ID_CURLINE = 125;
 constexpr int ID_BOOKMARKS = 126;
 constexpr int ID_DUMP = 127;
 
-extern HWND WINDMAIN;
-
 // Toolbar buttons.
 extern HWND BUTSTEP, BUTCONT, BUTSTEPP, BUTSTEPT, BUTSTEPB, BUTSTEPM, BUTAUTO, BUTRUN, BUTSTOP, BUTMINI,
     BUTFASTRUN, BUTEXEMOD, BUTFREE, BUTKILL, BUTRRUNE, BUTLSTEXE, BUTATTCH, BUTFILE, BUTNOTES, BUTTOOL,
@@ -39,22 +38,6 @@ extern HWND BUTSTEP, BUTCONT, BUTSTEPP, BUTSTEPT, BUTSTEPB, BUTSTEPM, BUTAUTO, B
 constexpr int BMB_COUNT = 26;
 constexpr int BMB_FIRST = 1000;
 extern std::array<BitmapHandle, BMB_COUNT> BMB;
-
-extern HWND HTAB1;                     // source tabs
-extern HWND HTAB2;                     // tabs of the four trees
-extern HWND TVIEWVAR;                  // procedures and variables
-extern HWND TVIEWPRC;                  // running procedures
-extern HWND TVIEWTHD;                  // threads
-extern HWND TVIEWWCH;                  // watched variables
-extern std::atomic<HWND> TVIEWCUR;     // the tree shown
-extern std::atomic<HWND> RICHEDITCUR;  // the source pane shown
-extern HWND HCURLINE;                  // "Current line:"
-extern HWND BMKH;                      // bookmarks
-extern std::array<HWND, 4> WTCHLBL;    // the watch labels "Watch 1" .. "Watch 4"
-extern HWND BRKVHND;                   // "Break on var"
-extern HWND DBGEDIT1;                  // the notes box
-extern HWND DBGSTATUS;                 // status bar
-extern HWND LISTVIEW1;                 // memory dump
 
 // The mini window: the window rectangle before entering it, and its red background.
 extern RECT RECSAV;
@@ -92,10 +75,6 @@ void FONT_APPLY();
 // thread (a window belongs to the thread that creates it). Null for an index outside 0..1000 or when
 // Rich Edit cannot be loaded.
 HWND RICHEDIT_PANE(int index);
-// The pane when it exists, else null; never creates one.
-HWND RICHEDIT_FIND(int index);
-// Number of panes that can exist: 1001.
-constexpr int RICHEDIT_COUNT = 1001;
 // A new empty pane in place of pane `index`, shown if the old one was, and RICHEDITCUR if the old one
 // was; the old one is destroyed. NOTE(2026-12-22): Wine's Rich Edit deletes a text paragraph by
 // paragraph, in time growing with the square of its length (5,000 lines take 2 s, 20,000 lines 40 s),

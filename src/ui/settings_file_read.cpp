@@ -5,15 +5,15 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/log_sink.h"
+#include "core/messages.h"
 #include "engine/engine_state.h"
 #include "engine/start_recent.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
-#include "core/messages.h"
 #include "ui/settings_file.h"
-#include "ui/log_sink.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"
 

@@ -1,5 +1,6 @@
 // Writing sextant.ini: every setting in its fixed order, the blocks of the recent executables, the
 // shortcut keys and the window rectangle last. Window thread.
+#include "core/log_sink.h"
 #include "engine/engine_state.h"
 #include "engine/start_recent.h"
 #include "inspect/running_vars.h"
@@ -7,7 +8,6 @@
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
 #include "ui/settings_file.h"
-#include "ui/log_sink.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"
 

@@ -13,7 +13,6 @@ extern std::string IDEEXE;   // editor started by "Launch IDE"
 extern int32_t FLAGTOOLTIP;  // -1 tooltips active, 0 not
 extern int32_t FLAGHOVER;    // -1 show/expand windows open by hovering, 0 not
 extern std::string JITPREV;  // previous just-in-time debugger command, lower case; "" when none
-// FLAGLOG, the log output, is the log sink's (ui/log_sink.h).
-extern uint8_t FLAGTRACE;    // bit 0 procedures traced, bit 1 lines traced
+// FLAGLOG, the log output, and FLAGTRACE, what is traced, are the log sink's (core/log_sink.h).
 
 }  // namespace sextant

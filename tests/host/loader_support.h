@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/rooms.h"
+#include "core/messages.h"
+#include "core/view.h"
+#include "debuginfo/load_follow_up.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/image_memory.h"
 #include "engine/watch_link.h"
 #include "host/synthetic_pe.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant::testing {
 
@@ -33,8 +35,9 @@ public:
     }
 };
 
-// Records the follow-up calls in order, as "name" or "name:argument"; the watches' restore too.
-class RecordingView : public ViewSink, public WatchLink {
+// Records the follow-up calls in order, as "name" or "name:argument": the view's, the follow-up's
+// of the loading and the watches'.
+class RecordingView : public ViewSink, public LoadFollowUp, public WatchLink {
 public:
     std::vector<std::string> calls;
     void status_text(int part, const std::string& text) override {
@@ -42,8 +45,9 @@ public:
     }
     void but_enable() override { calls.push_back("but_enable"); }
     void menu_enable() override { calls.push_back("menu_enable"); }
-    void globals_load(int mode) override { calls.push_back("globals_load:" + std::to_string(mode)); }
-    void restore() override { calls.push_back("watch_check"); }
+    void globals_load(int32_t mode) override { calls.push_back("globals_load:" + std::to_string(mode)); }
+    void watches_restore() override { calls.push_back("watch_check"); }
+    void restore() override { calls.push_back("watch_restore"); }
     void proc_watch(int32_t k) override { calls.push_back("proc_watch:" + std::to_string(k)); }
     void owner_gone(uint32_t sk) override { calls.push_back("owner_gone:" + std::to_string(sk)); }
     void save() override { calls.push_back("watch_sav"); }
@@ -136,11 +140,13 @@ protected:
         view.calls.clear();
         UI_SET_MESSAGE_SINK(&messages);
         VIEW_SET_SINK(&view);
+        LOAD_FOLLOW_UP_SET(&view);
         WATCH_LINK_SET(&view);
     }
     void TearDown() override {
         UI_SET_MESSAGE_SINK(nullptr);
         WATCH_LINK_SET(nullptr);
+        ROOMS_CONNECT();
         VIEW_SET_SINK(nullptr);
         DBGMEM_SET(nullptr);
     }

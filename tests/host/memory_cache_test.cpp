@@ -1,5 +1,5 @@
 // The stop cache over debuggee memory: calls saved, drops, writes, failing pages, limits.
-#include "inspect/memory_cache.h"
+#include "engine/memory_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <utility>
 
+#include <unistd.h>
+
+#include "core/log_sink.h"
+#include "core/messages.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "engine/proc_tracking_walk.h"
@@ -16,7 +24,6 @@
 #include "host/tree_sink.h"
 #include "inspect/running_vars.h"
 #include "inspect/value_format.h"
-#include "core/messages.h"
 
 namespace sextant {
 namespace {
@@ -160,6 +167,40 @@ TEST_F(ProcTracking, EachReturnOfARecursionRemovesTheNewestInstanceOnly) {
     // A return with nothing of the thread in the table changes nothing.
     return_to(1, SECOND);
     EXPECT_EQ(PROCRNB, 1);
+}
+
+// The log of a run with the procedure trace on, then off: the lines logged after the date line.
+std::string TracedRun(uint8_t trace, const std::function<void()>& run) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("sextant_proc_trace_" + std::to_string(getpid()) + ".txt");
+    std::filesystem::remove(log);
+    LOG_FILE_SET(log.string());
+    FLAGLOG = 2;
+    FLAGTRACE = trace;
+    run();
+    FLAGTRACE = 0;
+    FLAGLOG = 0;
+    DBG_PRT(LOG_CLOSE_ALL);
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::filesystem::remove(log);
+    const std::string all = text.str();
+    const size_t first = all.find("\r\n");
+    return first == std::string::npos ? all : all.substr(first + 2);
+}
+
+TEST_F(ProcTracking, TracedProceduresLogTheirEntriesAndReturns) {
+    auto calls = [this] {
+        enter(0, MAIN, STACK + 0x800);
+        enter(0, FACT, STACK + 0x700, 2);
+        return_to(0, MAIN);
+    };
+    EXPECT_EQ(TracedRun(TRACE_PROCS, calls), "NEW proc 1 main\r\nNEW proc 2 FACT\r\nRETURN to proc main\r\n");
+    TearDown();
+    SetUp();
+    EXPECT_EQ(TracedRun(0, calls), "");
 }
 
 TEST_F(ProcTracking, ThreadsInterleavedKeepTheirOwnInstancesTogetherInTheTree) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory_cache.h"
 #include "engine/proc_tracking.h"
 #include "host/map_memory.h"
 #include "host/tree_sink.h"
-#include "inspect/memory_cache.h"
 
 namespace sextant {
 namespace {

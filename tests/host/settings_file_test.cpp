@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "core/log_sink.h"
+#include "core/messages.h"
 #include "engine/engine_state.h"
 #include "engine/start_recent.h"
 #include "host/loader_support.h"
@@ -12,8 +14,6 @@
 #include "sourceview/keyword_scan.h"
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
-#include "ui/log_sink.h"
-#include "core/messages.h"
 #include "ui/settings_file.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "debuginfo/tables.h"
-#include "engine/engine_state.h"
-#include "engine/start_reset.h"
-#include "sourceview/keyword_scan.h"
+#include "app/rooms.h"
 #include "core/messages.h"
 #include "core/view.h"
+#include "debuginfo/tables.h"
+#include "engine/engine_state.h"
+#include "sourceview/keyword_scan.h"
 
 namespace sextant {
 namespace {
@@ -21,7 +21,6 @@ public:
     void status_text(int part, const std::string& text) override {
         calls.push_back("status" + std::to_string(part) + ":" + text);
     }
-    void auto_timer_kill() override { calls.push_back("auto_timer_kill"); }
     void brk_reset() override { calls.push_back("brk_reset"); }
     void window_title(const std::string& text) override { calls.push_back("title:" + text); }
     void dump_reset() override { calls.push_back("dump_reset"); }
@@ -30,7 +29,6 @@ public:
     void layout() override { calls.push_back("layout"); }
     void sources_reset(bool keep) override { calls.push_back(keep ? "sources_keep" : "sources_clear"); }
     void boxes_close() override { calls.push_back("boxes_close"); }
-    void array_tracking_remove() override { calls.push_back("array_tracking_remove"); }
     void bookmarks_reset() override { calls.push_back("bookmarks_reset"); }
     void menus_reset() override { calls.push_back("menus_reset"); }
     std::vector<std::string> calls;
@@ -97,12 +95,14 @@ TEST(ReIni, ResetsTheEngineTablesAndWindowParts) {
     EXPECT_EQ(HGLTMAX, 20000);
     EXPECT_EQ(HGLTDATA.size(), 20001u);
 
-    std::vector<std::string> expected = {"auto_timer_kill", "brk_reset",     "title:DEBUG (1.07-32bit) ",
-                                         "dump_reset",      "trees_reset",   "mini_leave",
-                                         "layout",          "sources_clear", "status0:",
-                                         "status1:",        "status2:",      "status3:",
-                                         "status4:",        "boxes_close",   "array_tracking_remove",
-                                         "bookmarks_reset", "menus_reset"};
+    std::vector<std::string> expected = {"brk_reset",     "title:DEBUG (1.07-32bit) ",
+                                         "dump_reset",    "trees_reset",
+                                         "mini_leave",    "layout",
+                                         "sources_clear", "status0:",
+                                         "status1:",      "status2:",
+                                         "status3:",      "status4:",
+                                         "boxes_close",   "bookmarks_reset",
+                                         "menus_reset"};
     EXPECT_EQ(view.calls, expected);
 }
 

@@ -11,8 +11,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/memory_cache.h"
 #include "host/map_memory.h"
-#include "inspect/memory_cache.h"
 
 namespace sextant {
 namespace {

@@ -270,7 +270,7 @@ EngineHarness::EngineHarness() {
     VIEW_SET_SINK(&view);
     UI_SET_MESSAGE_SINK(&messages);
     FLAGRESTART = -1;
-    RE_INI();
+    DEBUGGEE_RESET();
     DISPATCH_RESET();
     // Breakpoints saved by an earlier debuggee of the same test program are not this one's.
     BRKEXE[0].fill(std::string());

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/log_sink.h"
 #include "debuginfo/tables.h"
 #include "engine/line_dispatch_win32.h"
 #include "sourceview/source_load.h"
@@ -173,6 +174,65 @@ TEST(SourceStops, EachStepMarksItsLineAndGivesTheLastOneBack) {
         ExpectPlain(pane, path, previous);
         previous = next;
     }
+}
+
+// The PROC index of the procedure named `name`, as the log writes it; "?" when there is none.
+std::string ProcIndex(const std::string& name) {
+    for (int32_t p = 1; p <= PROCNB; ++p)
+        if (PROC[static_cast<size_t>(p)].NM == name) return std::to_string(p);
+    return "?";
+}
+
+struct TracedRun {
+    std::vector<std::string> lines;  // the lines logged after the log's date line
+    std::string main, square;        // the PROC indexes of main and SQUARE
+};
+
+// The demo stepped through `steps` with both traces on.
+TracedRun TracedSteps(const std::vector<int32_t>& steps) {
+    const std::string log = TEMP_PATH("source_trace.txt");
+    DeleteFileA(log.c_str());
+    LOG_FILE_SET(log);
+    FLAGLOG = 2;
+    FLAGTRACE = TRACE_PROCS | TRACE_LINES;
+    TracedRun run;
+    {
+        SourceSession s;
+        EXPECT_TRUE(s.start(FIXTURE_PATH("demo.exe"))) << s.state();
+        run.main = ProcIndex("main");
+        run.square = ProcIndex("SQUARE");
+        for (int32_t next : steps) {
+            EXPECT_TRUE(s.command(RUN_STEP));
+            EXPECT_EQ(CURLIG, next);
+        }
+    }
+    FLAGTRACE = 0;
+    FLAGLOG = 0;
+    DBG_PRT(LOG_CLOSE_ALL);
+    run.lines = FILE_LINES(log);
+    DeleteFileA(log.c_str());
+    // The date line first; the last line end leaves an empty line.
+    if (!run.lines.empty()) run.lines.erase(run.lines.begin());
+    if (!run.lines.empty() && run.lines.back().empty()) run.lines.pop_back();
+    return run;
+}
+
+TEST(SourceStops, TracedStepsLogEachCurrentLineAndTheProceduresEnteredAndLeft) {
+    const TracedRun run = TracedSteps({20, 22, 23, 24, 10, 11, 12, 13, 25});
+    const std::vector<std::string> expected = {"NEW proc " + run.main + " main",
+                                               "Current line [19]:Dim i As Integer",
+                                               "Current line [20]:Dim message As String",
+                                               "Current line [22]:message = \"Sum of squares:\"",
+                                               "Current line [23]:For i = 1 To 5",
+                                               "Current line [24]:total = total + Square(i)",
+                                               "NEW proc " + run.square + " SQUARE",
+                                               "Current line [10]:Dim result As Integer",
+                                               "Current line [11]:result = n * n",
+                                               "Current line [12]:Return result",
+                                               "Current line [13]:End Function",
+                                               "RETURN to proc main",
+                                               "Current line [25]:Next"};
+    EXPECT_EQ(run.lines, expected);
 }
 
 TEST(SourceStops, AStepIntoAnotherModuleShowsItsPaneAndTab) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory_cache.h"
 #include "engine/proc_tracking.h"
 #include "host/map_memory.h"
-#include "inspect/memory_cache.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/var_select_win32.h"

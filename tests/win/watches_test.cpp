@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log_sink.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"
@@ -29,7 +30,6 @@
 #include "inspect/watches_win32.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/gui_view_win32.h"
-#include "ui/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
 #include "win/fixture_paths.h"

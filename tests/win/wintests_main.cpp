@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/rooms.h"
 #include "ui/settings_file_win32.h"
 
 namespace sextant::test {
@@ -99,6 +100,7 @@ extern "C" __attribute__((section(".CRT$XLF"), used)) const PIMAGE_TLS_CALLBACK 
 int main(int argc, char** argv) {
     sextant::test::RecordThreadsAlreadyRunning();
     ::testing::InitGoogleTest(&argc, argv);
+    sextant::ROOMS_CONNECT();
     const std::string folder = sextant::test::OwnSettingsFolder();
     sextant::INI_FOLDER = folder;
     const int rc = RUN_ALL_TESTS();

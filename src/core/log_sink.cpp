@@ -1,6 +1,6 @@
 // The log sink's file: opened lazily on the first line logged, a dated first line, each line
 // ended by CR LF; closed by the close command once no output wants it. Any thread, serialised.
-#include "ui/log_sink.h"
+#include "core/log_sink.h"
 
 #include <ctime>
 #include <mutex>
@@ -8,6 +8,7 @@
 namespace sextant {
 
 std::atomic<uint8_t> FLAGLOG{0};
+std::atomic<uint8_t> FLAGTRACE{0};
 const char* const LOG_CLOSE_ALL = " $$$$___CLOSE ALL___$$$$ ";
 
 namespace {

@@ -1,7 +1,7 @@
 // The stop cache over the debuggee's memory: pages filled on first use, failures remembered for
 // the stop as well, so a garbage pointer shown on every line costs one call, not one per line.
 // Window thread and debug thread, under the cache's lock.
-#include "inspect/memory_cache.h"
+#include "engine/memory_cache.h"
 
 #include <algorithm>
 #include <cstring>

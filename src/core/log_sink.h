@@ -1,5 +1,5 @@
-// The log sink: trace and log lines of the whole program (procedure and line traces, traced
-// watches, listings) to the log file "dbg_log_file.txt" in Sextant's folder. Any thread.
+// The log sink: trace and log lines of every room (procedure and line traces, traced watches,
+// listings) to the log file "dbg_log_file.txt" in Sextant's folder. Any thread.
 #pragma once
 
 #include <atomic>
@@ -12,6 +12,11 @@ namespace sextant {
 // Log output: bit 0 the screen, bit 1 the file; 0 none. Until a log console exists, a line for
 // the screen goes to the file as well.
 extern std::atomic<uint8_t> FLAGLOG;
+// What is traced (settings "Trace proc On", "Trace line On"): the rooms that produce the lines test
+// it. Written by the window thread, read by the debug thread.
+extern std::atomic<uint8_t> FLAGTRACE;
+constexpr uint8_t TRACE_PROCS = 1;  // procedure entries and returns
+constexpr uint8_t TRACE_LINES = 2;  // executed lines
 
 // The line passed to DBG_PRT that closes the outputs no longer selected.
 extern const char* const LOG_CLOSE_ALL;  // " $$$$___CLOSE ALL___$$$$ "
