@@ -1,6 +1,8 @@
 // Exception events: line traps to the line dispatch; every other exception stops on the
 // thread's current line and is reported, the user deciding whether the debuggee goes on.
 // Debug thread.
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
@@ -9,8 +11,6 @@
 #include "engine/line_dispatch_win32.h"
 #include "engine/threads.h"
 #include "inspect/value_format.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -55,7 +55,7 @@ uint32_t Report(const DebugEvent& event, const ExceptionEvent& e, int32_t k) {
     PROCIN = 0;
     PROCTOP = 0;
     PROCBOT = 0;
-    STOPCODE = e.code == SX_EXCEPTION_ACCESS_VIOLATION ? 7 : 9;
+    STOPCODE = e.code == SX_EXCEPTION_ACCESS_VIOLATION ? STOP_ACCESS : STOP_EXCEPTION;
     int32_t sv = t.SV;
     TRAP_BEGIN(ThreadHandle(k));
     GEST_BRK_EXCEPTION(RLINE[sv].AD);

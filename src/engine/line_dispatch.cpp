@@ -97,7 +97,7 @@ void DISPATCH_RESET() {
     PROCSV = 0;
     PROCCURAD = 0;
     PROCSK = 0;
-    STOPCODE = 0;
+    STOPCODE = STOP_STEP;
     BRK_RESET();
     PROCR_RESET();
     THREADS_RESET();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
@@ -14,8 +16,6 @@
 #include "engine/proc_tracking_walk.h"
 #include "engine/threads.h"
 #include "inspect/memory_cache.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -302,7 +302,7 @@ void LineTrap(uint32_t address, bool exception) {
     if (cur != prv) {
         if (THREAD_VALID(prv) && THREAD[prv].SV != i && THREAD[prv].SV >= 1 && THREAD[prv].SV <= LINENB)
             LINE_ARM(THREAD[prv].SV);
-        STOPCODE = 8;
+        STOPCODE = STOP_NEWTHREAD;
         // A fast run keeps its mode: its stop re-arms every line and rebuilds the instances.
         // Otherwise this is a stop, which ends a step over, out, to the top or the bottom: left
         // set, its goal would stop the next run somewhere else.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "debuginfo/tables.h"
+#include "inspect/fbarray.h"
 #include "inspect/value_format.h"
 
 namespace sextant {
@@ -37,29 +38,6 @@ extern int32_t VRRNB;
 // by array tracking, read by the refresh.
 extern VAR_TRACKS VRRTRACK;
 
-// The debuggee runtime's dynamic-array descriptor (32-bit fields, little-endian).
-struct FBARRAY_DIM {
-    uint32_t ELEMENTS = 0;
-    int32_t LBOUND = 0;
-    int32_t UBOUND = 0;
-};
-struct FBARRAY {
-    static constexpr uint32_t OFS_DATA = 0;  // the (virtual) element whose indexes are all 0
-    static constexpr uint32_t OFS_PTR = 4;   // first allocated element; 0 = no storage
-    static constexpr uint32_t OFS_SIZE = 8;  // storage size in bytes
-    static constexpr uint32_t OFS_ELEMENT_LEN = 12;
-    static constexpr uint32_t OFS_DIMENSIONS = 16;
-    static constexpr uint32_t OFS_DIMTB = 20;  // DIMTB(d) at OFS_DIMTB + DIMSIZE * d
-    static constexpr uint32_t DIMSIZE = 12;
-    static constexpr uint32_t MAXDIMENSIONS = 8;  // the runtime never makes more
-
-    uint32_t DATA = 0;
-    uint32_t PTR = 0;
-    uint32_t SIZE = 0;
-    uint32_t ELEMENT_LEN = 0;
-    uint32_t DIMENSIONS = 0;
-    std::array<FBARRAY_DIM, MAXDIMENSIONS> DIMTB{};
-};
 // Reads the descriptor at `address` through the stop cache; false (and a zeroed `out`) when it
 // cannot be read or claims no dimension or more than the runtime makes.
 bool FBARRAY_READ(uint32_t address, FBARRAY& out);

@@ -25,9 +25,8 @@ struct SOURCEVIEW_CALLS {
     std::function<void()> dump_refresh;                  // DUMP_SH
     std::function<void()> stop_boxes;                    // the focus box (1125) and index boxes (333)
     std::function<void(const std::string&)> line_trace;  // the current line to the log (FLAGTRACE bit 2)
-    std::function<void(int32_t, const std::string&)>
-        menu_text;                                   // items 585 "Quick edit", 586 "Compile and run"
-    std::function<void(int32_t, bool)> menu_enable;  // item 597 grayed (false)
+    std::function<void(int32_t, const std::string&)> menu_text;  // items CMD_QUICKEDIT, CMD_COMPILE
+    std::function<void(int32_t, bool)> menu_enable;              // item CMD_LOGHIDE grayed (false)
     // The input box: title, initial text, maximum length; "" when cancelled.
     std::function<std::string(const std::string&, const std::string&, int32_t)> input_box;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/command_ids.h"
 #include "ui/shortcut_keys.h"
 
 namespace sextant {
@@ -31,8 +32,9 @@ enum class RUNBUTTON : uint8_t {
 };
 constexpr int RUNBUTTON_COUNT = 14;
 // The command id of each button, in RUNBUTTON order.
-constexpr std::array<int32_t, RUNBUTTON_COUNT> RUNBUTTON_ID{101, 102, 119, 118, 103, 104, 105,
-                                                            116, 503, 108, 106, 113, 117, 107};
+constexpr std::array<int32_t, RUNBUTTON_COUNT> RUNBUTTON_ID{
+    CMD_STEP,    CMD_OVER,   CMD_TOP,  CMD_BOTTOM, CMD_OUT,  CMD_AUTO,   CMD_RUN,
+    CMD_FASTRUN, CMD_CURSOR, CMD_FREE, CMD_HALT,   CMD_KILL, CMD_EXEMOD, CMD_MINI};
 
 enum class BUTSTATE : uint8_t {
     KEPT,  // left as it was

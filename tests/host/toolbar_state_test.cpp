@@ -221,19 +221,19 @@ TEST(MenuLabels, RelabellingUsesTheLastEntryOfAnId) {
     SHCUT_DEFAULTS([](MENUID m) { return static_cast<MENUHANDLE>(m) + 1; });
     ASSERT_EQ(SHCUTNB, 112);
     // 561 is in the variable, procedure and thread menus: the last entry is the thread menu's.
-    const int32_t e561 = MENU_UPDATE_ENTRY(561, "Locate");
+    const int32_t e561 = MENU_UPDATE_ENTRY(CMD_PROCLOC, "Locate");
     ASSERT_GE(e561, 0);
     EXPECT_EQ(SHCUT[static_cast<size_t>(e561)].SCMENU, static_cast<MENUHANDLE>(MENUID::MENUTHREAD) + 1);
-    for (int32_t i = e561 + 1; i < SHCUTNB; ++i) EXPECT_NE(SHCUT[static_cast<size_t>(i)].SCIDNT, 561);
-    const int32_t e553 = MENU_UPDATE_ENTRY(553, "Asm");
+    for (int32_t i = e561 + 1; i < SHCUTNB; ++i) EXPECT_NE(SHCUT[static_cast<size_t>(i)].SCIDNT, CMD_PROCLOC);
+    const int32_t e553 = MENU_UPDATE_ENTRY(CMD_ASMPROC, "Asm");
     EXPECT_EQ(SHCUT[static_cast<size_t>(e553)].SCMENU, static_cast<MENUHANDLE>(MENUID::MENUPROC) + 1);
-    EXPECT_EQ(SHCUT[static_cast<size_t>(MENU_UPDATE_ENTRY(503, "Run to Cursor"))].SCIDNT, 503);
+    EXPECT_EQ(SHCUT[static_cast<size_t>(MENU_UPDATE_ENTRY(CMD_CURSOR, "Run to Cursor"))].SCIDNT, CMD_CURSOR);
     // Without a text the key is the entry itself.
     EXPECT_EQ(MENU_UPDATE_ENTRY(5, ""), 5);
-    EXPECT_EQ(MENU_UPDATE_ENTRY(111, ""), 111);
-    EXPECT_EQ(MENU_UPDATE_ENTRY(112, ""), -1);
+    EXPECT_EQ(MENU_UPDATE_ENTRY(CMD_RESTART, ""), 111);
+    EXPECT_EQ(MENU_UPDATE_ENTRY(CMD_ATTACH, ""), -1);
     EXPECT_EQ(MENU_UPDATE_ENTRY(-1, ""), -1);
-    EXPECT_EQ(MENU_UPDATE_ENTRY(510, "Show var"), -1);  // a plain item has no entry
+    EXPECT_EQ(MENU_UPDATE_ENTRY(CMD_SHOWVAR, "Show var"), -1);  // a plain item has no entry
     SHCUT_CLEAR();
 }
 

@@ -38,7 +38,7 @@ TEST(EngineExceptions, DivideByZeroStopsOnItsLineAndRaisesAgainWhenResumed) {
     h.messages.answer("EXCEPTION", SX_IDYES);
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 8);  // q = a \ b
-    EXPECT_EQ(STOPCODE, 9);
+    EXPECT_EQ(STOPCODE, STOP_EXCEPTION);
     EXPECT_EQ(RUNTYPE, RTSTEP);
     EXPECT_EQ(h.procr_names(), (Names{"main", "RATIO"}));
     auto reports = h.messages.with("EXCEPTION");
@@ -72,7 +72,7 @@ TEST(EngineExceptions, NullWriteIsAnAccessViolationAtAddressZero) {
     h.messages.answer("EXCEPTION", SX_IDYES);
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 5);  // *p = v
-    EXPECT_EQ(STOPCODE, 7);
+    EXPECT_EQ(STOPCODE, STOP_ACCESS);
     auto reports = h.messages.with("EXCEPTION");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].text.rfind(
@@ -147,7 +147,7 @@ TEST(EngineThreads, ASecondThreadReachingALineStopsAndAsksToKeepIt) {
     ASSERT_TRUE(h.start("engine_thread2.exe"));
     h.messages.always("New Thread", SX_IDYES);
     ASSERT_EQ(StepOverThreadCreate(h), (std::vector<int32_t>{7, 13}));
-    EXPECT_EQ(STOPCODE, 8);
+    EXPECT_EQ(STOPCODE, STOP_NEWTHREAD);
     EXPECT_EQ(RUNTYPE, RTSTEP);
     ASSERT_EQ(THREADNB, 1);
     EXPECT_EQ(THREAD[1].SV, h.line(7));   // done = done + 1, in the second thread
@@ -286,7 +286,7 @@ TEST(EngineLibraries, LoadedUnloadedAndLoadedAgainAtAnotherBase) {
     BRK_SET_ON(1, body);
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 8);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     // The library's module-level code ran at its load and returned without passing an end line.
     EXPECT_EQ(h.procr_names(), (Names{"main", "ADDNUMBERS"}));
     BRK_DEL_ALL();

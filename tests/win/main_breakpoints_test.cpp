@@ -12,6 +12,7 @@
 
 #include "engine/breakpoints.h"
 #include "ui/brk_manage_win32.h"
+#include "ui/command_ids.h"
 #include "ui/gui_view_win32.h"
 #include "ui/menus_win32.h"
 #include "win/fixture_paths.h"
@@ -97,18 +98,18 @@ TEST_F(MainBreakpoints, MenuCommandsMarkTheLinesAndARunStopsThere) {
 
     // Run: the temporary breakpoint stops, goes, and its line is left as the current line.
     const size_t before = view.stops;
-    SendMessageA(WINDMAIN, WM_COMMAND, 105, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_RUN, 0);
     ASSERT_TRUE(WaitStop(before + 1));
     EXPECT_EQ(CURLIG, 24);
     EXPECT_EQ(BRKNB, 1);
     EXPECT_EQ(LineFormat(24).colour, CLRCURLINE);
-    SendMessageA(WINDMAIN, WM_COMMAND, 105, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_RUN, 0);
     ASSERT_TRUE(WaitStop(before + 2));
     EXPECT_EQ(CURLIG, 11);
     EXPECT_EQ(LineFormat(11).colour, CLRCURLINE ^ CLRPERBRK);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     // Stepping off it, the line keeps its breakpoint colour.
-    SendMessageA(WINDMAIN, WM_COMMAND, 101, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_STEP, 0);
     ASSERT_TRUE(WaitStop(before + 3));
     EXPECT_EQ(LineFormat(11).colour, CLRPERBRK);
     OnLine(11, 515);
@@ -180,7 +181,7 @@ TEST_F(MainBreakpoints, TheDialogShowsEachBreakpointAndItsButtonsAct) {
         },
         click(BRKMNG_DELALL)};
     SetTimer(nullptr, 0, 30, DialogTimer);
-    SendMessageA(WINDMAIN, WM_COMMAND, 502, 0);  // returns when the dialog is closed
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_BRKMANAGE, 0);  // returns when the dialog is closed
     ASSERT_EQ(script.next, script.steps.size()) << "the dialog closed early";
     ASSERT_EQ(script.seen.size(), 17u);
     EXPECT_EQ(script.seen[0], "DSB demo.bas [11] cntr=0 >> result = n * n");

@@ -121,7 +121,7 @@ TEST_F(MainCommands, ShortcutFiresOnlyAnEnabledUncheckedItem) {
     EXPECT_EQ(shown[0].caption, "Fast run timer");
     EXPECT_EQ(shown[0].text.rfind("Elapsed Time : ", 0), 0u);
     // The same command from its menu item.
-    SendMessageA(WINDMAIN, WM_COMMAND, 599, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_FASTTIMER, 0);
     EXPECT_EQ(Captions(), std::vector<std::string>{"Fast run timer"});
 
     // Without Ctrl the code differs: nothing.
@@ -311,9 +311,9 @@ TEST_F(MainCommands, RunCommandsDoNothingWhileNoThreadIsStopped) {
     MENU_ENABLE();
     ASSERT_FALSE(GetMenuState(MENUEDIT, 101, MF_BYCOMMAND) & MF_GRAYED);
     const int32_t stopcode = STOPCODE;
-    STOPCODE = 5;
-    EXPECT_EQ(Key('S'), -1);  // the item is enabled: the command is sent
-    EXPECT_EQ(STOPCODE, 5);   // and does nothing
+    STOPCODE = STOP_BREAKMEM;
+    EXPECT_EQ(Key('S'), -1);             // the item is enabled: the command is sent
+    EXPECT_EQ(STOPCODE, STOP_BREAKMEM);  // and does nothing
     EXPECT_EQ(RUNTYPE, RTRUN);
     PRUN = 0;
     RUNTYPE = RTOFF;

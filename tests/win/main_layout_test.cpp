@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "debuginfo/tables.h"
+#include "ui/command_ids.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "win/ui_test_support.h"
@@ -217,7 +218,8 @@ TEST_F(Layout, MiniWindowAndBackToTheExactRectangle) {
 
     // NOTE(2026-12-22): Wine 8 moves this window into the topmost band's place but does not keep
     // WS_EX_TOPMOST on it (a fresh window gets it), so the test watches the place asked for.
-    std::vector<HWND> asked = ZOrderAsked([] { SendMessageA(WINDMAIN, WM_COMMAND, 107, 0); });  // mini button
+    std::vector<HWND> asked =
+        ZOrderAsked([] { SendMessageA(WINDMAIN, WM_COMMAND, CMD_MINI, 0); });  // mini button
     EXPECT_EQ(asked, (std::vector<HWND>{HWND_TOPMOST}));
     EXPECT_EQ(DSPTYP, DSPTYP_MINI);
     RECT mini{};
@@ -237,7 +239,7 @@ TEST_F(Layout, MiniWindowAndBackToTheExactRectangle) {
     DSP_SIZE();
     EXPECT_EQ(Places(), before);
 
-    asked = ZOrderAsked([] { SendMessageA(WINDMAIN, WM_COMMAND, 107, 0); });
+    asked = ZOrderAsked([] { SendMessageA(WINDMAIN, WM_COMMAND, CMD_MINI, 0); });
     EXPECT_EQ(asked, (std::vector<HWND>{HWND_NOTOPMOST}));
     EXPECT_EQ(DSPTYP, DSPTYP_NORMAL);
     RECT back{};

@@ -12,6 +12,7 @@
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
+#include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
@@ -49,7 +50,7 @@ protected:
         // Back to a window with no program.
         RUNTYPE = RTOFF;
         PRUN = 0;
-        STOPCODE = 0;
+        STOPCODE = STOP_STEP;
         PROCNB = 0;
         THREADNB = -1;
         BUT_ENABLE();
@@ -137,19 +138,19 @@ TEST_F(MainMenus, ShortcutTableHasAnEntryPerOptionInCreationOrder) {
     EXPECT_EQ(i, 112);
     // The default keys of the source-pane menu.
     EXPECT_EQ(SHCUT[0].SCCUR, 'C');
-    EXPECT_EQ(SHCUT[1].SCIDNT, 101);
+    EXPECT_EQ(SHCUT[1].SCIDNT, CMD_STEP);
     EXPECT_EQ(SHCUT[1].SCCUR, 'S');
 }
 
 TEST_F(MainMenus, RelabellingKeepsTheShortcutAndFindsTheLastEntry) {
     // 561 is in three menus; MENU_UPDATE with a text relabels only the last, the thread menu's.
-    const std::string var_before = MENU_GETTXT(MENUVAR, 561);
-    const std::string proc_before = MENU_GETTXT(MENUPROC, 561);
-    MENU_UPDATE(561, "Show first proc (renamed)");
-    EXPECT_EQ(MENU_GETTXT(MENUTHREAD, 561), "Show first proc (renamed)");
-    EXPECT_EQ(MENU_GETTXT(MENUVAR, 561), var_before);
-    EXPECT_EQ(MENU_GETTXT(MENUPROC, 561), proc_before);
-    MENU_UPDATE(561, "Show first proc of thread (source)");
+    const std::string var_before = MENU_GETTXT(MENUVAR, CMD_PROCLOC);
+    const std::string proc_before = MENU_GETTXT(MENUPROC, CMD_PROCLOC);
+    MENU_UPDATE(CMD_PROCLOC, "Show first proc (renamed)");
+    EXPECT_EQ(MENU_GETTXT(MENUTHREAD, CMD_PROCLOC), "Show first proc (renamed)");
+    EXPECT_EQ(MENU_GETTXT(MENUVAR, CMD_PROCLOC), var_before);
+    EXPECT_EQ(MENU_GETTXT(MENUPROC, CMD_PROCLOC), proc_before);
+    MENU_UPDATE(CMD_PROCLOC, "Show first proc of thread (source)");
 
     // An entry given a new key: its label shows it, the text stays.
     const int32_t entry = SHCUT_FIND('S');
@@ -157,7 +158,7 @@ TEST_F(MainMenus, RelabellingKeepsTheShortcutAndFindsTheLastEntry) {
     SHCUT[static_cast<size_t>(entry)].SCCUR = SHCUT_CTRL + 'S';
     MENU_UPDATE(entry, "");
     EXPECT_EQ(ItemText(MENUEDIT, 1), "Next step\tCtrl+S");
-    EXPECT_EQ(MENU_GETTXT(MENUEDIT, 101), "Next step");
+    EXPECT_EQ(MENU_GETTXT(MENUEDIT, CMD_STEP), "Next step");
     SHCUT[static_cast<size_t>(entry)].SCCUR = 'S';
     MENU_UPDATE(entry, "");
     EXPECT_EQ(ItemText(MENUEDIT, 1), "Next step\tS");

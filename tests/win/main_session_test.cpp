@@ -55,7 +55,7 @@ TEST_F(MainSession, StepButtonShortcutAndMenuMoveTheCurrentLine) {
     EXPECT_EQ(CURLIG, 20);
     ASSERT_TRUE(Step([] { SendMessageA(WINDMAIN, WM_KEYDOWN, 'S', 0); }));
     EXPECT_EQ(CURLIG, 22);
-    ASSERT_TRUE(Step([] { SendMessageA(WINDMAIN, WM_COMMAND, 101, 0); }));
+    ASSERT_TRUE(Step([] { SendMessageA(WINDMAIN, WM_COMMAND, CMD_STEP, 0); }));
     EXPECT_EQ(CURLIG, 23);
     ASSERT_TRUE(Step(button));
     EXPECT_EQ(CURLIG, 24);
@@ -63,7 +63,7 @@ TEST_F(MainSession, StepButtonShortcutAndMenuMoveTheCurrentLine) {
     ASSERT_TRUE(Step(button));
     EXPECT_EQ(CURLIG, 10);
     EXPECT_EQ(StatusPart(3), "SQUARE");
-    EXPECT_EQ(STOPCODE, 0);
+    EXPECT_EQ(STOPCODE, STOP_STEP);
 
     // Kill from its button: the question answered yes, the debuggee ends.
     SendMessageA(BUTKILL, BM_CLICK, 0, 0);
