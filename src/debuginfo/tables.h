@@ -16,7 +16,7 @@ namespace sextant {
 constexpr int PROCMAX = 20000;
 constexpr int LINEMAX = 100000;
 constexpr int VRBMAX = 20000;
-constexpr int VGBLMAX = 3000;  // globals are VRB(1..3000), locals VRB(3001..20000)
+constexpr int VGBLMAX = 3000;  // globals are VRB[1..3000], locals VRB[3001..20000]
 constexpr int VLOCFIRST = VGBLMAX + 1;
 constexpr int TYPEMAX = 80000;  // UDT is declared 0..80000; 80000 itself is the bit-field mark
 constexpr int TYPESTORABLE = 79999;
@@ -52,7 +52,7 @@ constexpr uint8_t MEM_COMMON = 6;
 constexpr int PT_SUB = 200;
 constexpr int PT_FUNCTION = 220;
 
-// Array links (TVRB.ARR, TCUDT.ARR): 0 no array, -1 dynamic array, n = ARR(n).
+// Array links (TVRB.ARR, TCUDT.ARR): 0 no array, -1 dynamic array, n = ARR[n].
 constexpr int ARR_NONE = 0;
 constexpr int ARR_DYNAMIC = -1;
 
@@ -66,7 +66,7 @@ struct TPROC {
     uint16_t SR = 0;       // SOURCE index of the file holding the procedure
     int32_t NU = 0;        // first line number; -1 for a compiler-generated procedure
     int32_t LASTLINE = 0;  // DWARF only
-    uint32_t VR = 0;       // first VRB entry; the last is PROC(i+1).VR - 1
+    uint32_t VR = 0;       // first VRB entry; the last is PROC[i+1].VR - 1
     int32_t RV = 0;        // result type, 7 for a sub
     int32_t PT = 0;        // pointer code of the result
     int32_t RVADR = 0;     // DWARF: frame offset of the result variable
@@ -177,7 +177,7 @@ void TABLES_RESET();
 // the cost of what they wrote: for callers that reset after every small loading.
 void TABLES_RESET_LOADED();
 
-// The variable being filled: VRB(*VRBPTR).
+// The variable being filled: VRB[*VRBPTR].
 TVRB& VRB_CURRENT();
 
 }  // namespace sextant

@@ -28,7 +28,7 @@ constexpr int8_t BRKPERM = 1;
 constexpr int8_t BRKTEMP = 2;
 
 extern std::array<TBREAKOL, BRKMAX + 1> BRKOL;
-extern std::atomic<int8_t> BRKNB;  // user breakpoints, in BRKOL(1..BRKNB) in creation order
+extern std::atomic<int8_t> BRKNB;  // user breakpoints, in BRKOL[1..BRKNB] in creation order
 
 // Held by every reader and writer of BRKOL; never across a view call or a message box.
 std::mutex& BRK_LOCK();
@@ -38,7 +38,7 @@ inline bool BRK_ENABLED(int8_t typ) { return typ == BRKPERM || typ == BRKTEMP; }
 // The breakpoint on line number nline of source isrc, 0 when none.
 int32_t BRK_FIND(uint32_t nline, int32_t isrc);
 
-// The set commands on the executable line RLINE(i): 1 set/clear permanent, 2 set/clear
+// The set commands on the executable line RLINE[i]: 1 set/clear permanent, 2 set/clear
 // temporary, 3 set with a counter (asked through the view's input box) or clear, 4 enable or
 // disable, 7 change the counter, 8 reset the counter. Window thread, debuggee stopped.
 void BRK_SET_ON(int32_t code, int32_t i);

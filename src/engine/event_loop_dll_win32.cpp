@@ -3,6 +3,8 @@
 // unloaded. Debug thread, the debuggee stopped in the event.
 #include <vector>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
@@ -11,8 +13,6 @@
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch.h"
 #include "engine/proc_tracking.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -53,7 +53,7 @@ void FirstLoad(LoadDllEvent& loaded, const std::string& name) {
         DLLNB = k - 1;
         return;
     }
-    loaded.file.release();  // DLLDATA(k).HDL owns it now
+    loaded.file.release();  // DLLDATA[k].HDL owns it now
     d.FNM = name;
     d.GBLN = VRBGBL - VRBGBLPREV;
     d.GBLB = VRBGBLPREV + 1;

@@ -8,7 +8,7 @@
 
 namespace sextant {
 
-constexpr int EXESLOTS = 10;      // SAVEXE(0..9)
+constexpr int EXESLOTS = 10;      // SAVEXE[0..9]
 constexpr int WTCHEXESLOTS = 20;  // WTCHEXE(i, 0..19)
 constexpr int BRKEXESLOTS = 11;   // BRKEXE(i, 0..10), entries 1..10 used
 

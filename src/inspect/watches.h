@@ -74,7 +74,7 @@ int32_t WATCH_SLOT_OF(TVHANDLE item);
 // VARFIND from a slot (a selection in the watch tree): -1 when the slot waits or has no address.
 int32_t WATCH_VARFIND(int32_t slot);
 
-// The owner's instance PROCR(k) starts (a procedure entered, or a library's globals loaded):
+// The owner's instance PROCR[k] starts (a procedure entered, or a library's globals loaded):
 // the watches waiting for it attach to it.
 void PROC_WATCH(int32_t k);
 // The instance or library whose frame or base is `sk` is gone: its watches wait.

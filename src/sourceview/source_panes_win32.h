@@ -21,7 +21,7 @@ extern int32_t FLAGUPDATE;
 // What the source view calls in parts of the program that register themselves here; an unset call
 // does nothing (its part is not in the program).
 struct SOURCEVIEW_CALLS {
-    std::function<std::vector<TBRKLINE>()> breakpoints;  // BRKOL(1..BRKNB)
+    std::function<std::vector<TBRKLINE>()> breakpoints;  // BRKOL[1..BRKNB]
     std::function<void()> dump_refresh;                  // DUMP_SH
     std::function<void()> stop_boxes;                    // the focus box (1125) and index boxes (333)
     std::function<void(const std::string&)> line_trace;  // the current line to the log (FLAGTRACE bit 2)
@@ -38,7 +38,7 @@ void EXRICHEDIT(int32_t NTAB);
 // scrolls it DSPOFS lines below the top and gives the pane the focus. Only a shown line (DSP not 0)
 // moves the selection; the colouring of other lines leaves the selection and the view where they are.
 void SEL_LINE(int32_t L, uint32_t C, int32_t S, HWND H, int32_t DSP);
-// RLINE(INDEX) becomes the current line; the views are refreshed by the run mode.
+// RLINE[INDEX] becomes the current line; the views are refreshed by the run mode.
 void DSP_CHANGE(int32_t INDEX);
 // Repaints the current line and every breakpoint line.
 void DSP_COLOR();

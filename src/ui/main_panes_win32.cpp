@@ -1,4 +1,4 @@
-// The source panes RICHEDIT(0..1000): created when first needed rather than all 1001 at start-up
+// The source panes RICHEDIT[0..1000]: created when first needed rather than all 1001 at start-up
 // (creating them costs most of a second under Wine and most programs have a few sources), all at the
 // place the layout gives them. Created and moved on the window thread; any thread may ask for one.
 #include <windows.h>

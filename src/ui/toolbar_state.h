@@ -54,7 +54,7 @@ TBUTRULE BUT_RULE(int32_t runtype, int32_t stopcode);
 
 // Parts 1..4 of the status bar while stopped: "Thread " and the thread id, the file name of the
 // procedure's source, the procedure's name, the first 10 characters of FASTTIMER as decimal text.
-// A procedure index outside PROC(1..PROCNB) leaves parts 2 and 3 empty.
+// A procedure index outside PROC[1..PROCNB] leaves parts 2 and 3 empty.
 std::array<std::string, 4> STATUS_STOPPED(uint32_t thread_id, uint32_t procsv, double fasttimer);
 // FASTTIMER as the status bar and "Show fast run timer" write it.
 std::string FASTTIMER_TEXT(double fasttimer);
