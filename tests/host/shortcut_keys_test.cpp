@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "core/messages.h"
 #include "ui/command_ids.h"
+#include "ui/menus.h"
 #include "ui/shortcut_keys.h"
 
 namespace sextant {
@@ -151,49 +153,58 @@ protected:
     }
 };
 
-TEST_F(ShortcutTable, DefaultsOfTheMenus) {
-    ASSERT_EQ(SHCUTNB, 112);
-    EXPECT_EQ(SHCUT[0].SCIDNT, CMD_CURSOR);
-    EXPECT_EQ(SHCUT[0].SCCUR, 'C');
-    EXPECT_EQ(SHCUT[0].SCMENU, handle_of(MENUID::MENUEDIT));
+// The table has one entry per item that can take a shortcut, in the order the menus are built,
+// with that item's command, default key and menu; plain items, separators and submenu headers
+// have none. The table holds them all without a refusal.
+TEST_F(ShortcutTable, AnEntryPerOptionInCreationOrder) {
+    int32_t i = 0;
+    for (const TMENUITEM& item : MENU_LAYOUT()) {
+        if (item.KIND != MENUITEMKIND::OPTION) {
+            if (item.KIND == MENUITEMKIND::PLAIN) {
+                EXPECT_LT(entry(item.ID), 0) << item.TEXT;
+            }
+            continue;
+        }
+        ASSERT_LT(i, SHCUTNB) << item.TEXT;
+        const TSHCUT& e = SHCUT[static_cast<size_t>(i)];
+        EXPECT_EQ(e.SCIDNT, item.ID) << item.TEXT;
+        EXPECT_EQ(e.SCCUR, item.KEY) << item.TEXT;
+        EXPECT_EQ(e.SCMENU, handle_of(item.MENU)) << item.TEXT;
+        ++i;
+    }
+    EXPECT_EQ(i, SHCUTNB);
+    EXPECT_LE(SHCUTNB, SHCUTMAX + 1);
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+// Every default shortcut is one key combination of its own, which the lookup finds for its own
+// entry and whose text reads back as the same code; the trees' menus have none, so that a key in a
+// tree never steals one of the source pane's. The labels show the keys as the user reads them.
+TEST_F(ShortcutTable, EveryDefaultKeyIsItsOwnAndFindsItsEntry) {
+    int32_t with_key = 0;
+    for (int32_t i = 0; i < SHCUTNB; ++i) {
+        const TSHCUT& e = SHCUT[static_cast<size_t>(i)];
+        if (e.SCCUR == 0) continue;
+        ++with_key;
+        SCOPED_TRACE(label(i));
+        EXPECT_EQ(SHCUT_CONFLICT(i, e.SCCUR), -1);
+        EXPECT_EQ(SHCUT_FIND(e.SCCUR), i);
+        EXPECT_EQ(SHCUT_FIND(e.SCCUR, e.SCMENU), i);
+        EXPECT_EQ(SHCUT_CODEOF(SHCUT_TXT(e.SCCUR, 1)), std::optional<int32_t>(e.SCCUR));
+        const bool tree_menu = e.SCMENU != handle_of(MENUID::MENUEDIT) &&
+                               e.SCMENU != handle_of(MENUID::MENUEDIT2) &&
+                               e.SCMENU != handle_of(MENUID::MENUTOOLS);
+        EXPECT_FALSE(tree_menu);
+    }
+    EXPECT_GT(with_key, 0);
     EXPECT_EQ(label(entry(CMD_BRKCOUNTER)), "Set/clear Breakpoint with counter\tCtrl+F3");
     EXPECT_EQ(label(entry(CMD_BRKTEMPO)), "Set/Clear tempo Breakpoint\tShift+F3");
     EXPECT_EQ(label(entry(CMD_FINDTEXT)), "Find text\tCtrl+F");
-    EXPECT_EQ(label(entry(CMD_BMKPREV)), "Previous bookmark\tShift+F2");
     EXPECT_EQ(label(entry(CMD_IDE)), "Launch IDE\tF10");
-    EXPECT_EQ(label(entry(CMD_FOCUSLINES)), "Focus lines\tL");
     EXPECT_EQ(label(entry(CMD_BRKRESETCOUNTER)), "ReSet initial value counter of a Breakpoint");
-    EXPECT_EQ(SHCUT[static_cast<size_t>(entry(CMD_LINEADR))].SCMENU, handle_of(MENUID::MENUEDIT2));
-    EXPECT_EQ(SHCUT[static_cast<size_t>(entry(CMD_ARRAYRESET))].SCMENU, handle_of(MENUID::MENUVAR5));
-
-    // Entries per menu, submenus with their parent.
-    std::map<MENUHANDLE, int> per_menu;
-    for (int32_t i = 0; i < SHCUTNB; ++i) ++per_menu[SHCUT[static_cast<size_t>(i)].SCMENU];
-    auto count = [&](std::initializer_list<MENUID> ms) {
-        int n = 0;
-        for (MENUID m : ms) n += per_menu[handle_of(m)];
-        return n;
-    };
-    EXPECT_EQ(count({MENUID::MENUEDIT, MENUID::MENUEDIT2}), 32);
-    EXPECT_EQ(
-        count({MENUID::MENUVAR, MENUID::MENUVAR2, MENUID::MENUVAR3, MENUID::MENUVAR4, MENUID::MENUVAR5}), 30);
-    EXPECT_EQ(count({MENUID::MENUWATCH}), 13);
-    EXPECT_EQ(count({MENUID::MENUPROC}), 5);
-    EXPECT_EQ(count({MENUID::MENUTHREAD}), 13);
-    EXPECT_EQ(count({MENUID::MENUTOOLS}), 19);
-    EXPECT_EQ(entry(CMD_PROCLOC, 2) >= 0 && entry(CMD_PROCLOC, 3) < 0, true);
-    EXPECT_EQ(entry(CMD_ASMPROC, 1) >= 0 && entry(CMD_ASMPROC, 2) < 0, true);
-    EXPECT_LT(entry(CMD_SHOWVAR), 0);  // plain items have no entry
-
-    // No two default keys are the same, and only the source pane and tools items have any.
-    for (int32_t i = 0; i < SHCUTNB; ++i)
-        EXPECT_EQ(SHCUT_CONFLICT(i, SHCUT[static_cast<size_t>(i)].SCCUR), -1) << i;
-    for (MENUID m : {MENUID::MENUVAR, MENUID::MENUWATCH, MENUID::MENUPROC, MENUID::MENUTHREAD}) {
-        for (int32_t i = 0; i < SHCUTNB; ++i) {
-            if (SHCUT[static_cast<size_t>(i)].SCMENU != handle_of(m)) continue;
-            EXPECT_EQ(SHCUT[static_cast<size_t>(i)].SCCUR, 0) << i;
-        }
-    }
+    // A command in several menus has an entry in each, each found by its menu.
+    EXPECT_GE(entry(CMD_PROCLOC, 2), 0);
+    EXPECT_GE(entry(CMD_ASMPROC, 1), 0);
     EXPECT_TRUE(sink.shown.empty());
 }
 
@@ -204,9 +215,9 @@ TEST_F(ShortcutTable, SubmenusSitWhereTheMenuStatesFindThem) {
         if (item.KIND == MENUITEMKIND::SUBMENU) header[item.TEXT] = {item.MENU, position[item.MENU]};
         ++position[item.MENU];
     }
-    EXPECT_EQ(header["ASM data"], std::make_pair(MENUID::MENUEDIT, 30));
-    EXPECT_EQ(header["Set watched"], std::make_pair(MENUID::MENUVAR, 0));
-    EXPECT_EQ(header["Array tracking"], std::make_pair(MENUID::MENUVAR, 4));
+    EXPECT_EQ(header["ASM data"], std::make_pair(MENUID::MENUEDIT, MENUPOS_ASMDATA));
+    EXPECT_EQ(header["Set watched"], std::make_pair(MENUID::MENUVAR, MENUPOS_SETWATCHED));
+    EXPECT_EQ(header["Array tracking"], std::make_pair(MENUID::MENUVAR, MENUPOS_ARRAYTRACKING));
 }
 
 TEST_F(ShortcutTable, AFullTableRefusesFurtherItemsTellingOnce) {

@@ -75,24 +75,26 @@ protected:
 TEST_F(MainBreakpoints, MenuCommandsMarkTheLinesAndARunStopsThere) {
     TREAT_FILE_FROM(FIXTURE_PATH("demo.exe"), "");
     ASSERT_TRUE(WaitStop(1));
-    EXPECT_TRUE(Grayed(502)) << "no breakpoint yet";
-    for (int id : {500, 501, 520, 521, 522, 515}) EXPECT_FALSE(Grayed(id)) << id;
+    EXPECT_TRUE(Grayed(CMD_BRKMANAGE)) << "no breakpoint yet";
+    for (int id :
+         {CMD_BRKSET, CMD_BRKTEMPO, CMD_BRKCOUNTER, CMD_BRKCHANGECOUNTER, CMD_BRKRESETCOUNTER, CMD_BRKENABLE})
+        EXPECT_FALSE(Grayed(id)) << id;
 
-    OnLine(11, 500);
+    OnLine(11, CMD_BRKSET);
     ASSERT_EQ(BRKNB, 1);
-    EXPECT_FALSE(Grayed(502));
+    EXPECT_FALSE(Grayed(CMD_BRKMANAGE));
     CharFormat f = LineFormat(11);
     EXPECT_EQ(f.colour, CLRPERBRK);
     EXPECT_TRUE(f.bold && f.underline);
-    OnLine(24, 501);
+    OnLine(24, CMD_BRKTEMPO);
     EXPECT_EQ(LineFormat(24).colour, CLRTMPBRK);
     OnLine(12, 0);  // the caret there, then its shortcut F3
     SendMessageA(WINDMAIN, WM_KEYDOWN, VK_F3, 0);
     EXPECT_EQ(BRK_FIND(12, SHWTAB), 3);
     EXPECT_EQ(LineFormat(12).colour, CLRPERBRK);
-    OnLine(12, 500);
+    OnLine(12, CMD_BRKSET);
     EXPECT_EQ(BRK_FIND(12, SHWTAB), 0);
-    OnLine(21, 500);  // a blank line
+    OnLine(21, CMD_BRKSET);  // a blank line
     EXPECT_EQ(boxes.with("Break point Not possible").size(), 1u);
     EXPECT_EQ(BRKNB, 2);
 
@@ -112,12 +114,12 @@ TEST_F(MainBreakpoints, MenuCommandsMarkTheLinesAndARunStopsThere) {
     SendMessageA(WINDMAIN, WM_COMMAND, CMD_STEP, 0);
     ASSERT_TRUE(WaitStop(before + 3));
     EXPECT_EQ(LineFormat(11).colour, CLRPERBRK);
-    OnLine(11, 515);
+    OnLine(11, CMD_BRKENABLE);
     EXPECT_EQ(LineFormat(11).colour, CLRBRKDISABLED);
-    OnLine(11, 500);  // a set command on a disabled one clears it
+    OnLine(11, CMD_BRKSET);  // a set command on a disabled one clears it
     EXPECT_EQ(BRKNB, 0);
     EXPECT_TRUE(LineFormat(11).automatic);
-    EXPECT_TRUE(Grayed(502));
+    EXPECT_TRUE(Grayed(CMD_BRKMANAGE));
 }
 
 // What the dialog showed and did, step by step, read on a timer inside its modal loop.
@@ -145,10 +147,10 @@ void CALLBACK DialogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
 TEST_F(MainBreakpoints, TheDialogShowsEachBreakpointAndItsButtonsAct) {
     TREAT_FILE_FROM(FIXTURE_PATH("demo.exe"), "");
     ASSERT_TRUE(WaitStop(1));
-    OnLine(11, 500);
-    OnLine(16, 501);
-    OnLine(24, 500);
-    OnLine(24, 515);
+    OnLine(11, CMD_BRKSET);
+    OnLine(16, CMD_BRKTEMPO);
+    OnLine(24, CMD_BRKSET);
+    OnLine(24, CMD_BRKENABLE);
     ASSERT_EQ(BRKNB, 3);
 
     auto click = [](int id) {
@@ -197,7 +199,7 @@ TEST_F(MainBreakpoints, TheDialogShowsEachBreakpointAndItsButtonsAct) {
     EXPECT_EQ(script.seen[16], "16") << "a click on a row's text shows its line";
     EXPECT_EQ(BRKNB, 0) << "delete all";
     for (int32_t line : {11, 16, 24}) EXPECT_TRUE(LineFormat(line).automatic) << line;
-    EXPECT_TRUE(Grayed(502));
+    EXPECT_TRUE(Grayed(CMD_BRKMANAGE));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(MainSession, StepButtonShortcutAndMenuMoveTheCurrentLine) {
     EXPECT_EQ(StatusPart(3), "main");
     EXPECT_TRUE(IsWindowEnabled(BUTSTEP));
     EXPECT_TRUE(IsWindowEnabled(BUTKILL));
-    EXPECT_EQ(GetMenuState(MENUEDIT, 101, MF_BYCOMMAND), 0u);
+    EXPECT_EQ(GetMenuState(MENUEDIT, CMD_STEP, MF_BYCOMMAND), 0u);
 
     auto button = [] { SendMessageA(BUTSTEP, BM_CLICK, 0, 0); };
     ASSERT_TRUE(Step(button));

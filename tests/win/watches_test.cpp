@@ -189,7 +189,7 @@ TEST_F(Watches, AGlobalALocalAndAStaticFollowTheirScopeWithTheirRepresentationsA
     ASSERT_EQ(WTCHCPT, 1);
     EXPECT_EQ(Label(0), "  main/TOTAL <Shared / Integer>=0");
     EXPECT_EQ(Shown(0), Label(0));
-    EXPECT_EQ(GetMenuState(MENUWATCH, 622, MF_BYCOMMAND), 0u) << "the watch menu is usable";
+    EXPECT_EQ(GetMenuState(MENUWATCH, CMD_WATCHDEL, MF_BYCOMMAND), 0u) << "the watch menu is usable";
 
     // The same value again: the dialog, whose "Add" gives a second slot in hexadecimal.
     dialog_choice = 1;
