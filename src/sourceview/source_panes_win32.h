@@ -23,7 +23,7 @@ extern int32_t FLAGUPDATE;
 struct SOURCEVIEW_CALLS {
     std::function<std::vector<TBRKLINE>()> breakpoints;  // BRKOL[1..BRKNB]
     std::function<void()> dump_refresh;                  // DUMP_SH
-    std::function<void()> stop_boxes;                    // the focus box (1125) and index boxes (333)
+    std::function<void()> stop_boxes;  // the focus box follows the line, the index boxes update
     std::function<void(const std::string&)> line_trace;  // the current line to the log (FLAGTRACE bit 2)
     std::function<void(int32_t, const std::string&)> menu_text;  // items CMD_QUICKEDIT, CMD_COMPILE
     std::function<void(int32_t, bool)> menu_enable;              // item CMD_LOGHIDE grayed (false)

@@ -20,7 +20,7 @@ std::string CLOSE_TEXT(bool running, size_t notes_chars);
 // Whether a dropped name is started: its last four characters, lowered, are ".exe" or ".bas".
 bool DRAG_ACCEPTS(const std::string& name);
 
-// The pop-up menu of the recent executables: one item per non-empty slot with id 1200 + slot, a
+// The pop-up menu of the recent executables: one item per non-empty slot with id CMD_LASTEXE + slot, a
 // separator after the item of slot 0.
 struct TLASTEXEITEM {
     int32_t ID = 0;

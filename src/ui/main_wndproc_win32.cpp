@@ -55,7 +55,7 @@ void OnDestroy(HWND window) {
 LRESULT Command(WPARAM wparam) {
     const int32_t id = LOWORD(wparam);
     const int32_t code = HIWORD(wparam);
-    // The source panes' own notifications (id 200) are not commands.
+    // The source panes' own notifications (ID_SOURCEPANE) are not commands.
     if (id != ID_SOURCEPANE) DISPATCH(id, code);
     return 0;
 }

@@ -46,7 +46,7 @@ struct TBUTRULE {
     std::array<BUTSTATE, RUNBUTTON_COUNT> BUT{};
     bool SETSTATUS = false;  // part 0 of the status bar gets STATUS
     std::string STATUS;
-    bool STOPPED = false;  // RUNTYPE 1: parts 1..4 filled and the window brought forward
+    bool STOPPED = false;  // RTSTEP: parts 1..4 filled and the window brought forward
 };
 
 // What BUT_ENABLE does for this run mode and stop reason.

@@ -41,7 +41,7 @@ TEST_F(ProcNames, MangledProcedureNames) {
         {"__Z3FOO3BARS0_@8:F7", "FOO(BAR,)"},
         {"__Z3FOO3BARS9_@8:F7", "FOO(BAR,)"},
         {"_Z3FOOd:F7", "FOO(Double)"},
-        {"__ZN3ABC3DEFplERKS0_@8:F7", "ABC.DEF + (const.,)"},  // S0_ is NAMES(0), always empty
+        {"__ZN3ABC3DEFplERKS0_@8:F7", "ABC.DEF + (const.,)"},  // S0_ is NAMES[0], always empty
         {"__ZN12LONGNAMESPAC3FOOEyx@4:F7", "LONGNAMESPAC.FOO(Ulongint,Longint)"},
     };
     for (const Case& c : cases) EXPECT_EQ(CUTUP_PROC(c.stab), c.shown) << c.stab;

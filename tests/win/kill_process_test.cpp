@@ -26,7 +26,7 @@ std::string KillText(const std::string& reason) {
            "program first";
 }
 
-// The state a kill leaves: the process gone with the kill's exit code, PRUN 0, RUNTYPE 6, the
+// The state a kill leaves: the process gone with the kill's exit code, PRUN 0, RUNTYPE RTEND, the
 // debug thread ended.
 void ExpectKilled(HANDLE watch) {
     EXPECT_EQ(WaitForSingleObject(watch, WAIT_MS), WAIT_OBJECT_0) << "the process still runs";
