@@ -319,6 +319,15 @@ TEST_F(Layout, MiniWindowAndBackToTheExactRectangle) {
     EXPECT_EQ((Box{mini.left, mini.top, mini.right - mini.left, mini.bottom - mini.top}),
               (Box{50, 50, 456, 45}));
     EXPECT_EQ(GetWindowLongA(WINDMAIN, GWL_STYLE) & WS_OVERLAPPEDWINDOW, 0);
+    // What the user still has: the buttons from step to kill, whole inside the small window.
+    RECT client{};
+    GetClientRect(WINDMAIN, &client);
+    for (HWND button : {BUTSTEP, BUTCONT, BUTSTEPP, BUTSTEPT, BUTSTEPB, BUTSTEPM, BUTAUTO, BUTRUN, BUTSTOP,
+                        BUTMINI, BUTFASTRUN, BUTEXEMOD, BUTFREE, BUTKILL}) {
+        const Box b = BoxInParent(button);
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= client.right && b.y + b.h <= client.bottom)
+            << "button " << GetDlgCtrlID(button) << " " << b;
+    }
     ASSERT_TRUE(HBRSH);
     EXPECT_EQ(GetClassLongPtrA(WINDMAIN, GCLP_HBRBACKGROUND), reinterpret_cast<ULONG_PTR>(HBRSH.get()));
     LOGBRUSH red{};
