@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace sextant {
+#include "core/window_handles.h"
 
-using TVHANDLE = std::uintptr_t;  // as in the tables: an item of a tree view, 0 = none
+namespace sextant {
 
 // The trees items are kept in: TVIEWVAR (procedures and variables), TVIEWPRC (all procedures),
 // TVIEWTHD (threads), TVIEWWCH (watched variables).

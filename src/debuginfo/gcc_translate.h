@@ -7,7 +7,7 @@
 
 namespace sextant {
 
-// TRANS(n): the numbered-form text replacing gcc type reference n; empty = not yet known.
+// TRANS[n]: the numbered-form text replacing gcc type reference n; empty = not yet known.
 extern std::vector<std::string> TRANS;
 extern int FLAGARRAY, FLAGSTRING, FLAGVOID;
 extern std::string STRINGARRAY;

@@ -92,7 +92,7 @@ struct Decoder {
     size_t p;  // 0-based position of the character being read
     std::string result;
     std::string mainname;                           // the qualified name read so far
-    std::array<std::string, NAMESMAX + 1> names{};  // NAMES(0..20): what substitutions refer to
+    std::array<std::string, NAMESMAX + 1> names{};  // NAMES[0..20]: what substitutions refer to
     int namecpt = 0;
 
     char cur() const { return at(name, p); }

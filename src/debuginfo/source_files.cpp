@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "debuginfo/tables.h"
 #include "core/debuggee_memory.h"
+#include "debuginfo/tables.h"
 
 namespace sextant {
 
@@ -27,7 +27,7 @@ namespace {
 // the index is brought up to date from its newest entry on, and a hit is checked against SOURCE.
 struct SourceIndex {
     std::unordered_map<std::string, int32_t> first;
-    std::vector<std::string> shadow;  // SOURCE(i) as it was when indexed
+    std::vector<std::string> shadow;  // SOURCE[i] as it was when indexed
 
     void drop_last() {
         const int32_t i = static_cast<int32_t>(shadow.size()) - 1;

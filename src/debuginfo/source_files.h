@@ -17,7 +17,7 @@ extern std::string (*SOURCE_NAME_DECODE)(const std::string& written);
 // A path of a record as SOURCE holds it.
 std::string SOURCE_NAME_TEXT(const std::string& written);
 
-// Index i in 0..SOURCENB of the first SOURCE(i) exactly equal to STRG (case-sensitive), or -1.
+// Index i in 0..SOURCENB of the first SOURCE[i] exactly equal to STRG (case-sensitive), or -1.
 int32_t CHECK_SOURCE(const std::string& STRG);
 // Forgets the index kept for CHECK_SOURCE; part of the reset for a new debuggee.
 void CHECK_SOURCE_RESET();

@@ -25,7 +25,7 @@ void GCC_LINES_START(StabsReading& r);
 // header's continued numbers, those entries are taken back first and the entry takes its number.
 bool GCC_LINE_WANTED(StabsReading& r, const UDTSTAB& rec);
 
-// The record became RLINE(LINENB).
+// The record became RLINE[LINENB].
 void GCC_LINE_TAKEN(StabsReading& r, const UDTSTAB& rec);
 
 // The records go on in another source file (an included-source record).

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
 #include "debuginfo/gcc_translate.h"
 #include "debuginfo/proc_names.h"
 #include "debuginfo/source_files.h"
 #include "debuginfo/stab_text.h"
 #include "debuginfo/tables.h"
 #include "debuginfo/type_strings.h"
-#include "core/messages.h"
 
 namespace sextant {
 
@@ -87,7 +87,7 @@ StabStep procedure_start(StabsReading& r, const UDTSTAB& rec, std::string& RECUP
     // Unnamed, a second main (a DLL's or another module's), or one of the compiler's helpers.
     if (PROCNMT.empty() || (is_main && FLAGMAIN != -1) || stabtext::has(PROCNMT, ".LT"))
         return StabStep::NEXT;
-    // PROC(PROCNB + 1).VR closes the range of the newest procedure's variables.
+    // PROC[PROCNB + 1].VR closes the range of the newest procedure's variables.
     if (PROCNB + 1 >= PROCMAX) {
         STABS_TABLE_FULL("Procedures", PROCMAX - 1);
         return StabStep::FULL;

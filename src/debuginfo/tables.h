@@ -8,19 +8,17 @@
 #include <string>
 #include <vector>
 
-namespace sextant {
+#include "core/window_handles.h"
 
-// Opaque handles of the window layer (tree items, file handles) kept in the tables.
-using TVHANDLE = std::uintptr_t;
-using OSHANDLE = std::uintptr_t;
+namespace sextant {
 
 // Capacities: the highest valid index of each table.
 constexpr int PROCMAX = 20000;
 constexpr int LINEMAX = 100000;
 constexpr int VRBMAX = 20000;
-constexpr int VGBLMAX = 3000;    // globals are VRB(1..3000), locals VRB(3001..20000)
+constexpr int VGBLMAX = 3000;  // globals are VRB[1..3000], locals VRB[3001..20000]
 constexpr int VLOCFIRST = VGBLMAX + 1;
-constexpr int TYPEMAX = 80000;   // UDT is declared 0..80000; 80000 itself is the bit-field mark
+constexpr int TYPEMAX = 80000;  // UDT is declared 0..80000; 80000 itself is the bit-field mark
 constexpr int TYPESTORABLE = 79999;
 constexpr int CUDTMAX = 100000;
 constexpr int ARRMAX = 1500;
@@ -54,26 +52,26 @@ constexpr uint8_t MEM_COMMON = 6;
 constexpr int PT_SUB = 200;
 constexpr int PT_FUNCTION = 220;
 
-// Array links (TVRB.ARR, TCUDT.ARR): 0 no array, -1 dynamic array, n = ARR(n).
+// Array links (TVRB.ARR, TCUDT.ARR): 0 no array, -1 dynamic array, n = ARR[n].
 constexpr int ARR_NONE = 0;
 constexpr int ARR_DYNAMIC = -1;
 
 constexpr int32_t BREAKCPU = 204;  // 0xCC, int 3: its low byte is written on every line
 
 struct TPROC {
-    std::string NM;     // display name, stdcall suffix removed
-    uint32_t DB = 0;    // first instruction
-    uint32_t FN = 0;    // end of the body (start of the exit code)
-    uint32_t ED = 0;    // one past the last byte
-    uint16_t SR = 0;    // SOURCE index of the file holding the procedure
-    int32_t NU = 0;     // first line number; -1 for a compiler-generated procedure
+    std::string NM;        // display name, stdcall suffix removed
+    uint32_t DB = 0;       // first instruction
+    uint32_t FN = 0;       // end of the body (start of the exit code)
+    uint32_t ED = 0;       // one past the last byte
+    uint16_t SR = 0;       // SOURCE index of the file holding the procedure
+    int32_t NU = 0;        // first line number; -1 for a compiler-generated procedure
     int32_t LASTLINE = 0;  // DWARF only
-    uint32_t VR = 0;    // first VRB entry; the last is PROC(i+1).VR - 1
-    int32_t RV = 0;     // result type, 7 for a sub
-    int32_t PT = 0;     // pointer code of the result
-    int32_t RVADR = 0;  // DWARF: frame offset of the result variable
-    TVHANDLE TV = 0;    // item in the procedure tree
-    uint8_t ST = 0;     // 1 followed, 2 not followed
+    uint32_t VR = 0;       // first VRB entry; the last is PROC[i+1].VR - 1
+    int32_t RV = 0;        // result type, 7 for a sub
+    int32_t PT = 0;        // pointer code of the result
+    int32_t RVADR = 0;     // DWARF: frame offset of the result variable
+    TVHANDLE TV = 0;       // item in the procedure tree
+    uint8_t ST = 0;        // 1 followed, 2 not followed
 };
 
 struct TLINE {
@@ -131,14 +129,14 @@ struct TARR {
 };
 
 struct TDLL {
-    OSHANDLE HDL = 0;   // image file handle of the load event, 0 once unloaded
-    uint32_t BSE = 0;   // base of the first load
-    TVHANDLE TV = 0;    // globals item in the variable tree
-    int32_t GBLB = 0;   // first global
-    int32_t GBLN = 0;   // number of globals
-    int32_t LNB = 0;    // first line
-    int32_t LNN = 0;    // last line
-    std::string FNM;    // file name, the key of a DLL loaded again
+    OSHANDLE HDL = 0;  // image file handle of the load event, 0 once unloaded
+    uint32_t BSE = 0;  // base of the first load
+    TVHANDLE TV = 0;   // globals item in the variable tree
+    int32_t GBLB = 0;  // first global
+    int32_t GBLN = 0;  // number of globals
+    int32_t LNB = 0;   // first line
+    int32_t LNN = 0;   // last line
+    std::string FNM;   // file name, the key of a DLL loaded again
 };
 
 struct TEXCLD {
@@ -179,7 +177,7 @@ void TABLES_RESET();
 // the cost of what they wrote: for callers that reset after every small loading.
 void TABLES_RESET_LOADED();
 
-// The variable being filled: VRB(*VRBPTR).
+// The variable being filled: VRB[*VRBPTR].
 TVRB& VRB_CURRENT();
 
 }  // namespace sextant

@@ -25,7 +25,7 @@ void ENUM_INDEX_ADD(int32_t a);
 // The first enumeration i in 1..UDTMAX-1, other than a, identical to a as ENUM_CHECK defines it; 0 if none.
 int32_t ENUM_INDEX_FIND(int32_t a);
 
-// gcc back end: true when the static local just added, VRB(VRBLOC), has the address of one already
+// gcc back end: true when the static local just added, VRB[VRBLOC], has the address of one already
 // recorded (gcc repeats every static local at the end of its unit, outside any procedure).
 bool STATIC_REPEATED();
 

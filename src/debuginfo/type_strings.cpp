@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/gcc_translate.h"
 #include "debuginfo/proc_names.h"
 #include "debuginfo/stab_text.h"
 #include "debuginfo/tables.h"
 #include "debuginfo/type_index.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -36,7 +36,7 @@ int32_t types_used = TYPEMAX;
 std::vector<int32_t> slots_filled;
 
 // True until the first symbol of a module: the object base type number then belongs to no module
-// (another loader may have used UDT(15).INDEX meanwhile).
+// (another loader may have used UDT[15].INDEX meanwhile).
 bool module_fresh = true;
 
 void fix_module_offset() {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "engine/start_recent.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -260,14 +260,14 @@ int32_t BRK_TEST(uint32_t address) {
         }
         if (k == 0) {
             b.AD = 0;
-            STOPCODE = 1;
+            STOPCODE = STOP_CURSOR;
             return -1;
         }
         if (b.TYP != BRKTEMP) {
-            STOPCODE = 3;
+            STOPCODE = STOP_BREAK;
             return -1;
         }
-        STOPCODE = 2;
+        STOPCODE = STOP_TEMPOBREAK;
         gone = RemoveLocked(k);
     }
     Gone({gone});

@@ -1,6 +1,6 @@
 // The user breakpoints BRKOL and their rules: set and clear from a source line, delete, the test
 // at each line reached in run mode, the run-to-cursor and fast-run target (entry 0), and their
-// keeping per executable in BRKEXE(0, ...). Window thread (commands, the dialog) and debug thread
+// keeping per executable in BRKEXE[0][...]. Window thread (commands, the dialog) and debug thread
 // (BRK_TEST, BRK_APPLY at a load, BRK_SAV and BRK_UNLOAD); BRK_LOCK orders the two.
 #pragma once
 
@@ -28,7 +28,7 @@ constexpr int8_t BRKPERM = 1;
 constexpr int8_t BRKTEMP = 2;
 
 extern std::array<TBREAKOL, BRKMAX + 1> BRKOL;
-extern std::atomic<int8_t> BRKNB;  // user breakpoints, in BRKOL(1..BRKNB) in creation order
+extern std::atomic<int8_t> BRKNB;  // user breakpoints, in BRKOL[1..BRKNB] in creation order
 
 // Held by every reader and writer of BRKOL; never across a view call or a message box.
 std::mutex& BRK_LOCK();
@@ -38,7 +38,7 @@ inline bool BRK_ENABLED(int8_t typ) { return typ == BRKPERM || typ == BRKTEMP; }
 // The breakpoint on line number nline of source isrc, 0 when none.
 int32_t BRK_FIND(uint32_t nline, int32_t isrc);
 
-// The set commands on the executable line RLINE(i): 1 set/clear permanent, 2 set/clear
+// The set commands on the executable line RLINE[i]: 1 set/clear permanent, 2 set/clear
 // temporary, 3 set with a counter (asked through the view's input box) or clear, 4 enable or
 // disable, 7 change the counter, 8 reset the counter. Window thread, debuggee stopped.
 void BRK_SET_ON(int32_t code, int32_t i);
@@ -55,8 +55,8 @@ void BRK_TOGGLE(int32_t k);
 void BRK_ENABLE_ALL(bool enable);
 
 // At a line reached in run mode: -1 when a breakpoint stops the debuggee at `address` (STOPCODE
-// 1 for the target, 2 for a temporary breakpoint, which goes, 3 for another), else 0 (a counter
-// counted down). Debug thread.
+// STOP_CURSOR for the target, STOP_TEMPOBREAK for a temporary breakpoint, which goes, STOP_BREAK
+// for another), else 0 (a counter counted down). Debug thread.
 int32_t BRK_TEST(uint32_t address);
 // Entry 0 aimed at `address` (0 = none).
 void BRK_TARGET(uint32_t address);
@@ -69,14 +69,14 @@ void BRK_COLOR(int32_t k);
 
 // "test.bas,12,0,1": file name without folder, line, initial counter, kind.
 std::string BRK_DESCRIPTION(const TBREAKOL& b);
-// The current breakpoints into BRKEXE(0, 1..), followed by the saved ones still waiting for a
+// The current breakpoints into BRKEXE[0][1..], followed by the saved ones still waiting for a
 // source that is not loaded; the entries after them emptied.
 void BRK_SAV();
-// Re-creates the saved breakpoints of BRKEXE(0, ...) whose source is loaded (those whose line no
+// Re-creates the saved breakpoints of BRKEXE[0][...] whose source is loaded (those whose line no
 // longer holds code are dropped); when one was added, the managing dialog opens.
 void BRK_APPLY();
 // A library's lines first..last unloaded: each breakpoint on them kept in the highest empty
-// entry of BRKEXE(0, ...) for its next load, then deleted.
+// entry of BRKEXE[0][...] for its next load, then deleted.
 void BRK_UNLOAD(int32_t first, int32_t last);
 // No breakpoint and no target (a new debuggee); the marks go.
 void BRK_RESET();

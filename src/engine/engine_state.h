@@ -52,7 +52,19 @@ extern std::atomic<int8_t> RUNTYPE;
 extern std::atomic<int32_t> PRUN;       // -1 while a debuggee exists
 extern std::atomic<int32_t> FLAGKILL;   // -1 while Sextant kills the debuggee
 extern std::atomic<int8_t> FLAGATTACH;  // -1 after an attach, until the first stop rebuilds PROCR
-extern std::atomic<int32_t> STOPCODE;   // index of the stop-reason text
+extern std::atomic<int32_t> STOPCODE;   // why the debuggee stopped last, one of the STOP_ values
+
+// STOPCODE values; each indexes its text in STOPLIBEL.
+constexpr int32_t STOP_STEP = 0;        // a step command
+constexpr int32_t STOP_CURSOR = 1;      // the run-to-cursor line was reached
+constexpr int32_t STOP_TEMPOBREAK = 2;  // a temporary breakpoint
+constexpr int32_t STOP_BREAK = 3;       // a breakpoint
+constexpr int32_t STOP_BREAKVAR = 4;    // a break on a variable's value
+constexpr int32_t STOP_BREAKMEM = 5;    // a break on a memory value
+constexpr int32_t STOP_HALT = 6;        // the halt command
+constexpr int32_t STOP_ACCESS = 7;      // an access violation
+constexpr int32_t STOP_NEWTHREAD = 8;   // another thread than the one handled last reached a line
+constexpr int32_t STOP_EXCEPTION = 9;   // any other exception
 
 // Stepping globals.
 extern std::atomic<uint32_t> PROCIN;     // step over: frame base awaited

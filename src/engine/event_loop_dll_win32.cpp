@@ -54,7 +54,7 @@ void FirstLoad(LoadDllEvent& loaded, const std::string& name) {
         DLLNB = k - 1;
         return;
     }
-    loaded.file.release();  // DLLDATA(k).HDL owns it now
+    loaded.file.release();  // DLLDATA[k].HDL owns it now
     d.FNM = name;
     d.GBLN = VRBGBL - VRBGBLPREV;
     d.GBLB = VRBGBLPREV + 1;

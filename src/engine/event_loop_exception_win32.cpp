@@ -54,7 +54,7 @@ uint32_t Report(const DebugEvent& event, const ExceptionEvent& e, int32_t k) {
     PROCIN = 0;
     PROCTOP = 0;
     PROCBOT = 0;
-    STOPCODE = e.code == SX_EXCEPTION_ACCESS_VIOLATION ? 7 : 9;
+    STOPCODE = e.code == SX_EXCEPTION_ACCESS_VIOLATION ? STOP_ACCESS : STOP_EXCEPTION;
     int32_t sv = t.SV;
     TRAP_BEGIN(ThreadHandle(k));
     GEST_BRK_EXCEPTION(RLINE[sv].AD);

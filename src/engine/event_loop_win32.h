@@ -13,7 +13,7 @@
 
 namespace sextant {
 
-// Runs until the debuggee's process has ended (PRUN = 0, RUNTYPE = 6); returns 0.
+// Runs until the debuggee's process has ended (PRUN = 0, RUNTYPE = RTEND); returns 0.
 int WAIT_DEBUG();
 
 // The image file of the debuggee's process, from its creation event; closed at its end.

@@ -29,7 +29,7 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// What the window shows for RLINE(i) stopped on by the current thread.
+// What the window shows for RLINE[i] stopped on by the current thread.
 TSTEPSTOP StopAt(int32_t i) {
     TSTEPSTOP s;
     if (i < 1 || i > std::min(LINENB, static_cast<int32_t>(RLINE.size()) - 1)) return s;

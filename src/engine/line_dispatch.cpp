@@ -17,7 +17,7 @@ namespace {
 
 int32_t LastLine() { return std::min(LINENB, static_cast<int32_t>(RLINE.size()) - 1); }
 
-// Binary search of `address` in RLINE(low..high-1), which ascends; 0 when it is not there.
+// Binary search of `address` in RLINE[low..high-1], which ascends; 0 when it is not there.
 int32_t BinarySearch(uint32_t address, int32_t low, int32_t high) {
     int32_t previous = -1;
     while (low < high) {
@@ -55,7 +55,7 @@ int32_t LINE_FIND(uint32_t address, int32_t guess) {
 }
 
 int32_t LINE_CONTAINING(uint32_t address) {
-    // RLINE(LINENB + 1) may hold a line of an earlier debuggee: the last line bounds nothing.
+    // RLINE[LINENB + 1] may hold a line of an earlier debuggee: the last line bounds nothing.
     int32_t last = LastLine();
     for (int32_t i = 1; i < last; ++i)
         if (RLINE[i].AD <= address && address < RLINE[i + 1].AD) return i;
@@ -97,7 +97,7 @@ void DISPATCH_RESET() {
     PROCSV = 0;
     PROCCURAD = 0;
     PROCSK = 0;
-    STOPCODE = 0;
+    STOPCODE = STOP_STEP;
     BRK_RESET();
     PROCR_RESET();
     THREADS_RESET();

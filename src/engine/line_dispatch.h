@@ -14,7 +14,7 @@ constexpr uint8_t BREAKBYTE = 0xCC;  // the low byte of BREAKCPU
 // The line whose address is `address`: first `guess` (the line after the thread's current line),
 // then a binary search (addresses ascend within each module), then a scan; 0 when none.
 int32_t LINE_FIND(uint32_t address, int32_t guess);
-// The line i with RLINE(i).AD <= address < RLINE(i+1).AD; 0 when none.
+// The line i with RLINE[i].AD <= address < RLINE[i+1].AD; 0 when none.
 int32_t LINE_CONTAINING(uint32_t address);
 // The line under the cursor: the first line of source `source` whose number is pane_line + 1
 // (pane lines count from 0); 0 when the line has no code.

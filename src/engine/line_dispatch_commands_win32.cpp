@@ -1,6 +1,8 @@
 // The run-mode commands: each sets the globals of its run mode and resumes the stopped thread;
 // fast run, run to cursor and the move of the execution point. Window thread, the current
 // thread suspended at its line.
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
@@ -9,8 +11,6 @@
 #include "engine/line_dispatch_win32.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -53,7 +53,7 @@ void Running() {
 }  // namespace
 
 void RUN_STEP() {
-    STOPCODE = 0;
+    STOPCODE = STOP_STEP;
     THREAD_RSM();
 }
 
@@ -127,7 +127,7 @@ void RUN_HALT() {
         PROCTOP = 0;
         PROCBOT = 0;
     }
-    STOPCODE = 6;
+    STOPCODE = STOP_HALT;
 }
 
 void RUN_RELEASE() {

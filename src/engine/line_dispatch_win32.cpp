@@ -49,7 +49,7 @@ void Stop(int32_t i) {
     VIEW().dsp_change(i);
 }
 
-// Step 12: a thread other than the one the user chose reached a line.
+// After a stop: a thread other than the one the user chose reached a line.
 void ThreadQuestion() {
     int32_t sel = THREADSEL, cur = THREADCUR;
     if (sel == cur) return;
@@ -75,7 +75,7 @@ int32_t NextAutoThread() {
     return cur;
 }
 
-// Steps 11c..f: running with a stepping goal; true when the debuggee stops here.
+// Running with a stepping goal (out, over, to the bottom); true when the debuggee stops here.
 bool SteppingStops(uint32_t address) {
     if (uint32_t out = PROCAD) {
         if (out < PROC.size() && address == PROC[out].FN) {
@@ -102,7 +102,7 @@ bool SteppingStops(uint32_t address) {
     return false;
 }
 
-// Step 11, by the run mode.
+// What the run mode does with a line reached: stop, go on, or stop at a goal.
 void Dispatch(uint32_t address, int32_t i) {
     int8_t runtype = RUNTYPE;
     if (runtype == RTRUN) {
@@ -146,7 +146,7 @@ void Dispatch(uint32_t address, int32_t i) {
     ThreadQuestion();
 }
 
-// Step 6: the entry of a procedure sets the frame base it is about to build; a procedure entered
+// The entry of a procedure sets the frame base it is about to build; a procedure entered
 // without the standard prologue has returned once the stack pointer is above the one at entry.
 void FrameAtTrap(TTHREAD& t, int32_t i, bool entry, uint32_t esp) {
     if (entry) {
@@ -283,7 +283,7 @@ void LineTrap(uint32_t address, bool exception) {
     if (!THREAD_VALID(cur)) return;
     TTHREAD& t = THREAD[cur];
     HANDLE context_thread = AsHandle(THREADCONTEXT);
-    // 1, 2: not a line (the system's breakpoint, an int 3 of the program's own): the thread goes
+    // Not a line (the system's breakpoint, an int 3 of the program's own): the thread goes
     // on after it, its current line's byte as it is.
     int32_t i = address < PROCFN ? LINE_FIND(address, t.SV + 1) : 0;
     if (i == 0) {
@@ -295,15 +295,15 @@ void LineTrap(uint32_t address, bool exception) {
         ReleasedTrap(i, context_thread, address);
         return;
     }
-    // 3
+    // The line the thread leaves is armed again behind it.
     PROCCURAD = address;
     if (t.SV >= 1 && t.SV <= LINENB) LINE_ARM(t.SV);
-    // 4
+    // Another thread than the one handled last reached a line: a stop, its line armed again too.
     int32_t prv = THREADPRV;
     if (cur != prv) {
         if (THREAD_VALID(prv) && THREAD[prv].SV != i && THREAD[prv].SV >= 1 && THREAD[prv].SV <= LINENB)
             LINE_ARM(THREAD[prv].SV);
-        STOPCODE = 8;
+        STOPCODE = STOP_NEWTHREAD;
         // A fast run keeps its mode: its stop re-arms every line and rebuilds the instances.
         // Otherwise this is a stop, which ends a step over, out, to the top or the bottom: left
         // set, its goal would stop the next run somewhere else.
@@ -315,26 +315,26 @@ void LineTrap(uint32_t address, bool exception) {
         THREAD_TEXT(prv);
         THREAD_TEXT(cur);
     }
-    // 5
+    // The line becomes the thread's current one.
     if (!exception || t.SV != i) t.OD = t.SV;
     t.SV = i;
     uint32_t procsv = RLINE[i].PX;
     PROCSV = procsv;
     bool valid_proc = procsv >= 1 && procsv < PROC.size();
     bool entry = !exception && valid_proc && address == PROC[procsv].DB;
-    // 6: one context read and one write per trap.
+    // The frame base, from one context read (and one write below) per trap.
     CONTEXT c{};
     c.ContextFlags = SX_CONTEXT_CONTROL;
     bool have_context = GetThreadContext(context_thread, &c) != FALSE;
     if (have_context && !exception) FrameAtTrap(t, i, entry, c.Esp);
-    // 8: a return pending stays pending until the thread really reaches its next line.
+    // A return pending stays pending until the thread really reaches its next line.
     if (!t.PE && !exception && !entry && ReturnedUnseen(t)) t.PE = -1;
     if (t.PE && !exception) {
         if (!entry && have_context) PROCSK = c.Ebp;
         PROC_END();
         t.PE = 0;
     }
-    // 7
+    // The thread goes back to the start of the line.
     if (have_context) {
         c.Eip = address;
         if (!exception && ReturnsIntoItself(t, address)) {
@@ -343,7 +343,7 @@ void LineTrap(uint32_t address, bool exception) {
         }
         SetThreadContext(context_thread, &c);
     }
-    // 9: an entry line is never shown.
+    // An entry line is never shown: the instance is created and the thread goes on.
     if (entry) {
         if (PROCTOP) {
             RUNTYPE = RTSTEP;
@@ -353,7 +353,7 @@ void LineTrap(uint32_t address, bool exception) {
         THREAD_RSM();
         return;
     }
-    // 10
+    // The end line of the procedure: its instance goes at the next line reached.
     if (valid_proc && address == PROC[procsv].FN) t.PE = -1;
     Dispatch(address, i);
 }

@@ -32,18 +32,18 @@ void TRAP_END();
 // Run-mode commands, one per toolbar button or menu item; the window's command dispatch closes
 // the backtracking windows and sets the focus itself. The "line under the cursor" is the pane
 // line (0-based) of the shown source `source` given by the caller.
-void RUN_STEP();        // 101 "Next step"
-void RUN_OVER();        // 102 "Step over procs"
-void RUN_OUT();         // 103 "Step out current proc"
-void RUN_TOP();         // 119 "Step top called proc"
-void RUN_BOTTOM();      // 118 "Step bottom current proc"
-void RUN_AUTO();        // 104 "Step auto"
-void RUN_AUTO_MULTI();  // 516 "Step auto multi threads"
-void RUN_RUN();         // 105 "Run"
-void RUN_HALT();        // 106 "Halt running debuggee"
-void RUN_RELEASE();     // 108 "FREE": asks "Release debugged prgm", then releases
-void RUN_CURSOR(int32_t pane_line, int32_t source);  // 503 "Run to Cursor" (BRK_SET(9))
-void FASTRUN(int32_t pane_line, int32_t source);     // 116 "Fast Run"
-void EXE_MOD(int32_t pane_line, int32_t source);     // 117 "Modify execution"
+void RUN_STEP();                                     // "Next step"
+void RUN_OVER();                                     // "Step over procs"
+void RUN_OUT();                                      // "Step out current proc"
+void RUN_TOP();                                      // "Step top called proc"
+void RUN_BOTTOM();                                   // "Step bottom current proc"
+void RUN_AUTO();                                     // "Step auto"
+void RUN_AUTO_MULTI();                               // "Step auto multi threads"
+void RUN_RUN();                                      // "Run"
+void RUN_HALT();                                     // "Halt running debuggee"
+void RUN_RELEASE();                                  // "FREE": asks "Release debugged prgm", then releases
+void RUN_CURSOR(int32_t pane_line, int32_t source);  // "Run to Cursor" (BRK_SET(9))
+void FASTRUN(int32_t pane_line, int32_t source);     // "Fast Run"
+void EXE_MOD(int32_t pane_line, int32_t source);     // "Modify execution"
 
 }  // namespace sextant

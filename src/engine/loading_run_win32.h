@@ -61,7 +61,7 @@ private:
     bool alive_ = false;
 };
 
-// True when `address` is the address of a recorded line (RLINE(1..LINENB).AD).
+// True when `address` is the address of a recorded line (RLINE[1..LINENB].AD).
 bool LINE_ARMED_AT(uint32_t address);
 
 // Times one read each of the .stab, .stabstr and code sections of the image at `base`, as a

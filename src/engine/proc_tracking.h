@@ -23,11 +23,11 @@ struct TPROCR {
     int32_t VR = 0;     // first running variable in VRR
 };
 
-// PROCR(0..50000) and the end marker PROCR(PROCRNB+1).VR = VRRNB + 1.
+// PROCR[0..50000] and the end marker PROCR[PROCRNB+1].VR = VRRNB + 1.
 extern std::vector<TPROCR> PROCR;
 extern int32_t PROCRNB;
 
-// Emptied for a new debuggee: PROCRNB = 0, PROCR(1).VR = 1.
+// Emptied for a new debuggee: PROCRNB = 0, PROCR[1].VR = 1.
 void PROCR_RESET();
 
 // The instance of PROCSV for thread THREADCUR with frame base PROCSK (an entry trap).

@@ -28,7 +28,7 @@ std::string PREP_DEBUG(const std::string& source);
 // Records the executable chosen in the recent list, with its file time stamp (EXE_SAV_STAMP).
 void EXE_SAV(const std::string& exe, const std::string& arguments);
 
-// Bodies of the debug thread: launch EXENAME with CMDEXE(0), or attach to DBGPROCID; both run
+// Bodies of the debug thread: launch EXENAME with CMDEXE[0], or attach to DBGPROCID; both run
 // the event loop until the debuggee's process ends.
 void START_PGM();
 void DBG_ATTACH();

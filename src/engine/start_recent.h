@@ -8,9 +8,9 @@
 
 namespace sextant {
 
-constexpr int EXESLOTS = 10;      // SAVEXE(0..9)
-constexpr int WTCHEXESLOTS = 20;  // WTCHEXE(i, 0..19)
-constexpr int BRKEXESLOTS = 11;   // BRKEXE(i, 0..10), entries 1..10 used
+constexpr int EXESLOTS = 10;      // SAVEXE[0..9]
+constexpr int WTCHEXESLOTS = 20;  // WTCHEXE[i][0..19]
+constexpr int BRKEXESLOTS = 11;   // BRKEXE[i][0..10], entries 1..10 used
 
 extern std::array<std::string, EXESLOTS> SAVEXE;  // "" marks a free slot
 extern std::array<std::string, EXESLOTS> CMDEXE;  // arguments of the executable of the same slot

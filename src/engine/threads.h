@@ -12,7 +12,7 @@
 
 namespace sextant {
 
-constexpr int THREADMAX = 50;  // THREAD(0..50): 51 threads
+constexpr int THREADMAX = 50;  // THREAD[0..50]: 51 threads
 
 struct TTHREAD {
     OSHANDLE HD = 0;  // handle from the creation event (the system's: never closed here)

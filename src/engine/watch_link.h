@@ -11,7 +11,7 @@ namespace sextant {
 class WatchLink {
 public:
     virtual ~WatchLink() = default;
-    // The instance PROCR(k) was created: watches waiting for its procedure attach to it.
+    // The instance PROCR[k] was created: watches waiting for its procedure attach to it.
     virtual void proc_watch(int32_t k) = 0;
     // The instance or library whose frame or base is `sk` goes: its watches wait for it.
     virtual void owner_gone(uint32_t sk) = 0;

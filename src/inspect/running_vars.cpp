@@ -169,9 +169,9 @@ bool FBARRAY_READ(uint32_t address, FBARRAY& out) {
     if (!MEMCACHE_READ(address + FBARRAY::OFS_DIMTB, table, a.DIMENSIONS * FBARRAY::DIMSIZE)) return false;
     for (uint32_t d = 0; d < a.DIMENSIONS; ++d) {
         const uint8_t* p = table + d * FBARRAY::DIMSIZE;
-        a.DIMTB[d].ELEMENTS = field(p);
-        a.DIMTB[d].LBOUND = static_cast<int32_t>(field(p + 4));
-        a.DIMTB[d].UBOUND = static_cast<int32_t>(field(p + 8));
+        a.DIMTB[d].ELEMENTS = field(p + FBARRAY_DIM::OFS_ELEMENTS);
+        a.DIMTB[d].LBOUND = static_cast<int32_t>(field(p + FBARRAY_DIM::OFS_LBOUND));
+        a.DIMTB[d].UBOUND = static_cast<int32_t>(field(p + FBARRAY_DIM::OFS_UBOUND));
     }
     out = a;
     return true;

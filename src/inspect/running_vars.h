@@ -11,6 +11,7 @@
 
 #include "debuginfo/tables.h"
 #include "engine/vars_link.h"
+#include "inspect/fbarray.h"
 #include "inspect/value_format.h"
 
 namespace sextant {
@@ -38,29 +39,6 @@ extern int32_t VRRNB;
 // by array tracking, read by the refresh.
 extern VAR_TRACKS VRRTRACK;
 
-// The debuggee runtime's dynamic-array descriptor (32-bit fields, little-endian).
-struct FBARRAY_DIM {
-    uint32_t ELEMENTS = 0;
-    int32_t LBOUND = 0;
-    int32_t UBOUND = 0;
-};
-struct FBARRAY {
-    static constexpr uint32_t OFS_DATA = 0;  // the (virtual) element whose indexes are all 0
-    static constexpr uint32_t OFS_PTR = 4;   // first allocated element; 0 = no storage
-    static constexpr uint32_t OFS_SIZE = 8;  // storage size in bytes
-    static constexpr uint32_t OFS_ELEMENT_LEN = 12;
-    static constexpr uint32_t OFS_DIMENSIONS = 16;
-    static constexpr uint32_t OFS_DIMTB = 20;  // DIMTB(d) at OFS_DIMTB + DIMSIZE * d
-    static constexpr uint32_t DIMSIZE = 12;
-    static constexpr uint32_t MAXDIMENSIONS = 8;  // the runtime never makes more
-
-    uint32_t DATA = 0;
-    uint32_t PTR = 0;
-    uint32_t SIZE = 0;
-    uint32_t ELEMENT_LEN = 0;
-    uint32_t DIMENSIONS = 0;
-    std::array<FBARRAY_DIM, MAXDIMENSIONS> DIMTB{};
-};
 // Reads the descriptor at `address` through the stop cache; false (and a zeroed `out`) when it
 // cannot be read or claims no dimension or more than the runtime makes.
 bool FBARRAY_READ(uint32_t address, FBARRAY& out);
@@ -71,7 +49,7 @@ extern const char* const VRR_LIMIT_TEXT;  // "Too many running variables/fields,
 // True when a value of this type and pointer code gets field records: a record type.
 bool VAR_ISRECORD(int32_t t, int32_t pt);
 
-// Creates the records of VRB(first..last) under the tree item `parent`, with the frame base `sk`
+// Creates the records of VRB[first..last] under the tree item `parent`, with the frame base `sk`
 // for the kinds that live in the frame (VAR_INI's work, for any kind of owner). `entry` is true at
 // the procedure's entry, before its prologue ran: only then are the descriptors of its local
 // dynamic arrays marked unallocated (a frame rebuilt from the stack holds live arrays).
@@ -82,15 +60,15 @@ void VAR_INI(int32_t k, int32_t first, int32_t last, bool entry = true);
 // `ofs` is the offset accumulated along the enclosing fields, `mem` the outer variable's kind.
 void VAR_INIUDT(int32_t t, uint32_t base, TVHANDLE parent, uint32_t ofs, uint8_t mem, bool entry = true);
 
-// Recomputes AD (and INI for array fields) of the direct field records of VRR(row) from its AD.
+// Recomputes AD (and INI for array fields) of the direct field records of VRR[row] from its AD.
 void UPDATE_ADDRESS(int32_t row);
-// The line of VRR(row); updates its AD, IX and the addresses of its fields.
+// The line of VRR[row]; updates its AD, IX and the addresses of its fields.
 std::string VAR_SH1(int32_t row);
 // Refreshes every line of the variable tree, in table order (parents before their fields), then
 // the watches.
 void VAR_SH();
 
-// Creates the globals entry of the image just loaded (dll 0) or of DLLDATA(dll) loaded again.
+// Creates the globals entry of the image just loaded (dll 0) or of DLLDATA[dll] loaded again.
 void GLOBALS_LOAD(int32_t dll);
 
 // The procedure list: 1 sorted by procedure name ("NAME:TYPE   << file"), 0 by source file
@@ -99,13 +77,13 @@ extern int32_t PROCSORT;
 // The text of procedure p in the procedure list, with its entry address when verbose.
 std::string PROC_SHTEXT(int32_t p);
 
-// Removes VRR(first..first+count-1), moving the records above down (an instance that ended).
+// Removes VRR[first..first+count-1], moving the records above down (an instance that ended).
 void VAR_REMOVE(int32_t first, int32_t count);
-// The first record that PROCR(k) made itself: its VR, except for main's instance, whose range
+// The first record that PROCR[k] made itself: its VR, except for main's instance, whose range
 // begins with the main image's globals.
 int32_t VAR_OWNFIRST(int32_t k);
-// Removes the records of PROCR(k) before the entry goes, and leaves PROCR(k).VR at the first of
-// them, so that PROCR(k+1).VR - PROCR(k).VR is the number removed, for main's instance too.
+// Removes the records of PROCR[k] before the entry goes, and leaves PROCR[k].VR at the first of
+// them, so that PROCR[k+1].VR - PROCR[k].VR is the number removed, for main's instance too.
 void VAR_DEL(int32_t k);
 // A new debuggee: no running variable, no tracked array.
 void VAR_RESET();

@@ -1,13 +1,13 @@
 // The running variables of an instance (VAR_INI) and the globals entries of the images: the main
-// image's in PROCR(0), each library's in an entry of its own placed after the other globals.
+// image's in PROCR[0], each library's in an entry of its own placed after the other globals.
 // Debug thread: procedure entries, the end of each loading, a library loaded again.
 #include <algorithm>
 
+#include "core/view.h"
 #include "engine/proc_tracking.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/watches.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -16,7 +16,7 @@ namespace {
 const char* const MAIN_GLOBALS = "Globals (shared/common) in : main ";
 const char* const DLL_GLOBALS = "Globals in : ";
 
-// The end marker of the table: PROCR(PROCRNB + 1).VR is always VRRNB + 1.
+// The end marker of the table: PROCR[PROCRNB + 1].VR is always VRRNB + 1.
 void end_marker(int32_t n) {
     if (n + 1 < static_cast<int32_t>(PROCR.size())) PROCR[n + 1].VR = VRRNB + 1;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/memory_cache.h"
+#include "inspect/fbarray.h"
 
 namespace sextant {
 
@@ -16,11 +17,7 @@ namespace {
 
 constexpr int32_t TYPE_SINGLE = 11;
 constexpr int32_t TYPE_DOUBLE = 12;
-constexpr int32_t FBMAXDIMENSIONS = 8;  // the debuggee's runtime never makes more
-constexpr uint32_t FBARRAY_PTR = 4;
-constexpr uint32_t FBARRAY_DIMENSIONS = 16;
-constexpr uint32_t FBARRAY_DIMTB = 20;
-constexpr uint32_t FBARRAY_DIMSIZE = 12;
+constexpr int32_t FBMAXDIMENSIONS = FBARRAY::MAXDIMENSIONS;
 
 // A type index the tables can hold; anything else reads as "Unknown".
 int32_t checked_type(int32_t t) { return t >= 0 && t <= TYPESTORABLE ? t : TYPE_UNKNOWN; }
@@ -408,29 +405,29 @@ VAR_ARRAYPART fixed_array(const TARR& a, uint32_t ini, int32_t t, int32_t pt, VA
 VAR_ARRAYPART dynamic_array(uint32_t ini, uint32_t ad, int32_t t, int32_t pt, VAR_INDEXES& ix,
                             const VAR_TRACKS* tracks) {
     VAR_ARRAYPART part;
-    const uint32_t ptr = ini != 0 ? read_u32(ini + FBARRAY_PTR) : 0;
+    const uint32_t ptr = ini != 0 ? read_u32(ini + FBARRAY::OFS_PTR) : 0;
     if (ptr == 0) {
         part.TEXT = "[ Dyn array not defined]";
         part.PROPAGATE = ad != 0;
         return part;
     }
-    const uint32_t count = read_u32(ini + FBARRAY_DIMENSIONS);
+    const uint32_t count = read_u32(ini + FBARRAY::OFS_DIMENSIONS);
     if (count == 0 || count > FBMAXDIMENSIONS) {
         part.TEXT = "[ Dyn array bad descriptor]";
         part.PROPAGATE = ad != 0;
         return part;
     }
     const int dims = static_cast<int>(count);
-    uint8_t table[FBMAXDIMENSIONS * FBARRAY_DIMSIZE] = {};
-    MEMCACHE_READ(ini + FBARRAY_DIMTB, table, dims * FBARRAY_DIMSIZE);
+    uint8_t table[FBMAXDIMENSIONS * FBARRAY::DIMSIZE] = {};
+    MEMCACHE_READ(ini + FBARRAY::OFS_DIMTB, table, dims * FBARRAY::DIMSIZE);
     Bounds bounds[FBMAXDIMENSIONS];
     int32_t index[FBMAXDIMENSIONS] = {};
     bool empty = false;
     part.TEXT = "[ Dyn ";
     for (int d = 0; d < dims; ++d) {
         int32_t lbound, ubound;
-        std::memcpy(&lbound, table + d * FBARRAY_DIMSIZE + 4, 4);
-        std::memcpy(&ubound, table + d * FBARRAY_DIMSIZE + 8, 4);
+        std::memcpy(&lbound, table + d * FBARRAY::DIMSIZE + FBARRAY_DIM::OFS_LBOUND, 4);
+        std::memcpy(&ubound, table + d * FBARRAY::DIMSIZE + FBARRAY_DIM::OFS_UBOUND, 4);
         bounds[d] = {lbound, ubound};
         index[d] = lbound;
         if (d < static_cast<int>(ix.size())) {

@@ -66,7 +66,7 @@ struct VAR_ARRAYPART {
     bool PROPAGATE = false;  // the element's field records need their addresses recomputed
 };
 
-// `arr` is the array link of the description (-1 dynamic, n = ARR(n)); `ini` the first element of
+// `arr` is the array link of the description (-1 dynamic, n = ARR[n]); `ini` the first element of
 // a fixed array or the descriptor's address of a dynamic one; `ad` the element shown until now;
 // `ix` the selected indexes, updated; `tracks` the index variables when the array is tracked.
 VAR_ARRAYPART VAR_ARRAY(int32_t arr, uint32_t ini, uint32_t ad, int32_t t, int32_t pt, VAR_INDEXES& ix,

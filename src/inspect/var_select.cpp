@@ -26,7 +26,7 @@ bool is_array(const TVRR& r) { return (is_variable(r) ? VRB[r.VR].ARR : CUDT[-r.
 
 bool word_char(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.'; }
 
-// The records of PROCR(k) that are in use.
+// The records of PROCR[k] that are in use.
 void instance_range(int32_t k, int32_t& first, int32_t& last) {
     first = 1;
     last = 0;

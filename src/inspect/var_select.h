@@ -36,15 +36,15 @@ std::string NAME_EXTRACT(const std::string& path);
 
 // The record whose line is `item`, 0 when none (an instance item, nothing selected).
 int32_t VAR_ROW(TVHANDLE item);
-// The record of the variable at the top of VRR(row)'s chain of fields (row itself for a
+// The record of the variable at the top of VRR[row]'s chain of fields (row itself for a
 // variable); 0 when none.
 int32_t VAR_PARENT_ROW(int32_t row);
 // The same for the record whose line is `item`.
 int32_t VAR_PARENT(TVHANDLE item);
-// Fills VARFIND from VRR(row).
+// Fills VARFIND from VRR[row].
 void VAR_FILL(int32_t row);
 
-// The record, in the range of PROCR(k), of the value reached by names(1..count): the variable,
+// The record, in the range of PROCR[k], of the value reached by names(1..count): the variable,
 // then each name a field one level below the previous one; the last must be an array when
 // `array` is 1 and must not be one when it is 0. -1 when not found.
 int32_t VAR_SEARCH(int32_t k, const VAR_NAMES& names, int32_t count, int32_t array);

@@ -31,10 +31,10 @@ void TREE_SETCHECK(HWND tree, HTREEITEM item, int state);
 // nearest ancestor that has one; null after the last.
 HTREEITEM TREE_NEXT(HWND tree, HTREEITEM item);
 
-// Rebuilds TVIEWPRC: every procedure with its text (PROC_SHTEXT), its check box from PROC(p).ST,
+// Rebuilds TVIEWPRC: every procedure with its text (PROC_SHTEXT), its check box from PROC[p].ST,
 // the roots sorted by text.
 void PROC_SH();
-// Collapses (code 1) or expands (code 2) the items of PROCR(0..PROCRNB).
+// Collapses (code 1) or expands (code 2) the items of PROCR[0..PROCRNB].
 void PROC_EXPCOL(int code);
 
 // The lines of a listing of `tree` (4 blanks per level and the item's text): from `start` and

@@ -74,15 +74,15 @@ int32_t WATCH_SLOT_OF(TVHANDLE item);
 // VARFIND from a slot (a selection in the watch tree): -1 when the slot waits or has no address.
 int32_t WATCH_VARFIND(int32_t slot);
 
-// The owner's instance PROCR(k) starts (a procedure entered, or a library's globals loaded):
+// The owner's instance PROCR[k] starts (a procedure entered, or a library's globals loaded):
 // the watches waiting for it attach to it.
 void PROC_WATCH(int32_t k);
 // The instance or library whose frame or base is `sk` is gone: its watches wait.
 void WATCH_OWNER_GONE(uint32_t sk);
 
-// The slots as saved texts in WTCHEXE(0, ...).
+// The slots as saved texts in WTCHEXE[0][...].
 void WATCH_SAV();
-// The saved texts of WTCHEXE(0, ...) back into slots, waiting for their owners.
+// The saved texts of WTCHEXE[0][...] back into slots, waiting for their owners.
 void WATCH_CHECK();
 // The restore made after the main image's debug information is loaded: only before any instance
 // runs, when the restart does not keep the watches, and when a text was saved; the restart flag

@@ -1,4 +1,4 @@
-// The saved texts of the watches ("OWNER/NAME,TYPE/.../TAD/PNT", one per watch, in WTCHEXE(0, ...))
+// The saved texts of the watches ("OWNER/NAME,TYPE/.../TAD/PNT", one per watch, in WTCHEXE[0][...])
 // and their restore by name into slots that wait for their procedure or library. Debug thread at
 // the end of a debuggee and at the main image's loading; window thread when Sextant closes.
 #include <algorithm>
@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/proc_tracking.h"
 #include "engine/start_recent.h"
 #include "inspect/watches.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 

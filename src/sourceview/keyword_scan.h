@@ -86,7 +86,7 @@ void HGLT_RESET();
 // Stores the CPTK keywords of line NLINE (1-based) of source SRC for each RLINE entry with that line:
 // all those entries share one copy (HP, HN). Lines with no RLINE entry store nothing.
 void HGLT_DATA(int32_t NLINE, int32_t SRC, const std::array<TMODIF, HGLTLISTMAX>& DATAS, int32_t CPTK);
-// The stored keywords of RLINE(i); empty when the entry has none or its range is not in the store.
+// The stored keywords of RLINE[i]; empty when the entry has none or its range is not in the store.
 std::vector<TMODIF> HGLT_LINEDATA(int32_t i);
 
 }  // namespace sextant

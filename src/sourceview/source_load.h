@@ -22,7 +22,7 @@ std::u16string SOURCE_UTF16(const std::string& bytes);
 // The bytes of an 8-bit file up to its first zero byte.
 std::string SOURCE_ANSI(const std::string& bytes);
 
-// The tab label of source i: its file name in lower case and the suffix of SRCCOMP(i).
+// The tab label of source i: its file name in lower case and the suffix of SRCCOMP[i].
 std::string SOURCE_TABLABEL(int32_t i);
 
 // Message texts of the loading (captions: "Loading Source error", "Loading source file").

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "core/messages.h"
 #include "debuginfo/source_files.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
@@ -18,8 +19,8 @@
 #include "engine/wide_text_win32.h"
 #include "sourceview/source_load.h"
 #include "sourceview/source_panes_win32.h"
+#include "ui/command_ids.h"
 #include "ui/main_window_win32.h"
-#include "core/messages.h"
 
 namespace sextant {
 
@@ -117,12 +118,12 @@ void LOAD_SOURCES(int32_t N) {
         for (int32_t i = std::max(N, 0); i <= last; ++i) LoadOne(i);
         if (DBGSTATUS)
             SendMessageW(DBGSTATUS, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(TEXT_WIDE(status).c_str()));
-        if (SOURCEVIEW_HOOKS.menu_enable) SOURCEVIEW_HOOKS.menu_enable(597, false);
+        if (SOURCEVIEW_HOOKS.menu_enable) SOURCEVIEW_HOOKS.menu_enable(CMD_LOGHIDE, false);
         if (HGLTFLAG != 0) HGLT_LINES(N, last);
     }
     if (N != 0) return;
     EXRICHEDIT(0);
-    if (SOURCEVIEW_HOOKS.menu_text) SOURCEVIEW_HOOKS.menu_text(586, "Compile and run " + DBGSRC);
+    if (SOURCEVIEW_HOOKS.menu_text) SOURCEVIEW_HOOKS.menu_text(CMD_COMPILE, "Compile and run " + DBGSRC);
     MAIN_LINE_FIX();
 }
 

@@ -8,7 +8,7 @@
 
 namespace sextant {
 
-// Loads SOURCE(N)..SOURCE(SOURCENB): N = 0 for the program image (then the first source is shown
+// Loads SOURCE[N]..SOURCE[SOURCENB]: N = 0 for the program image (then the first source is shown
 // and the first line of main fixed), the first index a library added otherwise.
 void LOAD_SOURCES(int32_t N);
 // The compile information of the program, or how to add it.

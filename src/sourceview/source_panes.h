@@ -36,7 +36,7 @@ constexpr int32_t STYLE_AUTO = 1;           // normal text colour, keywords back
 constexpr int32_t STYLE_BOLDUNDERLINE = 2;  // bold and underlined in the colour
 constexpr int32_t STYLE_PLAIN = 3;          // plain text in the colour
 
-// What the source view needs of one user breakpoint BRKOL(r): its line number, source and type
+// What the source view needs of one user breakpoint BRKOL[r]: its line number, source and type
 // (1 permanent, 2 temporary, other values disabled).
 struct TBRKLINE {
     int32_t NLINE = 0;

@@ -16,27 +16,19 @@
 #include "sourceview/source_panes_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_controls_win32.h"
+#include "ui/window_call_win32.h"
 
 namespace sextant {
 
 namespace {
 
-constexpr UINT MSG_SOURCEVIEW_CALL = WM_APP + 40;
 const char* const CALL_CLASS = "SextantSourceView";
 
 std::atomic<HWND> call_window{nullptr};
 std::atomic<DWORD> window_thread{0};
 
 LRESULT CALLBACK CallProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == MSG_SOURCEVIEW_CALL) {
-        // No exception leaves a window procedure: the caller is told through the result.
-        try {
-            (*reinterpret_cast<const std::function<void()>*>(lparam))();
-            return 1;
-        } catch (...) {
-            return 0;
-        }
-    }
+    if (message == MSG_WINDOWCALL) return WINDOW_CALL_RUN(lparam);
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
@@ -61,14 +53,7 @@ bool SOURCEVIEW_ON_WINDOW_THREAD() {
     return owner == 0 || owner == GetCurrentThreadId();
 }
 
-void SOURCEVIEW_CALL(const std::function<void()>& work) {
-    HWND window = call_window;
-    if (!window || SOURCEVIEW_ON_WINDOW_THREAD()) {
-        work();
-        return;
-    }
-    SendMessageA(window, MSG_SOURCEVIEW_CALL, 0, reinterpret_cast<LPARAM>(&work));
-}
+void SOURCEVIEW_CALL(const std::function<void()>& work) { WINDOW_CALL(call_window, work); }
 
 void SourceViewSink::load_sources(int first) {
     SOURCEVIEW_CALL([first] { LOAD_SOURCES(first); });

@@ -21,6 +21,7 @@
 #include "sourceview/marks_win32.h"
 #include "sourceview/source_load.h"
 #include "sourceview/source_panes_format_win32.h"
+#include "ui/command_ids.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_richedit_win32.h"
@@ -271,7 +272,7 @@ void EXRICHEDIT(int32_t NTAB) {
         ShowWindow(pane, SW_SHOW);
     if (HTAB1) SendMessageA(HTAB1, TCM_SETCURSEL, static_cast<WPARAM>(TAB_OF_SOURCE(NTAB)), 0);
     DBGSRC = NTAB <= SRCMAX ? SOURCE[static_cast<size_t>(NTAB)] : std::string();
-    if (SOURCEVIEW_HOOKS.menu_text) SOURCEVIEW_HOOKS.menu_text(585, "Quick edit " + DBGSRC);
+    if (SOURCEVIEW_HOOKS.menu_text) SOURCEVIEW_HOOKS.menu_text(CMD_QUICKEDIT, "Quick edit " + DBGSRC);
     SHWTAB = NTAB;
     if (pane) SetFocus(pane);
 }

@@ -21,12 +21,11 @@ extern int32_t FLAGUPDATE;
 // What the source view calls in parts of the program that register themselves here; an unset call
 // does nothing (its part is not in the program).
 struct SOURCEVIEW_CALLS {
-    std::function<std::vector<TBRKLINE>()> breakpoints;  // BRKOL(1..BRKNB)
+    std::function<std::vector<TBRKLINE>()> breakpoints;  // BRKOL[1..BRKNB]
     std::function<void()> dump_refresh;                  // DUMP_SH
-    std::function<void()> stop_boxes;                    // the index boxes (333)
-    std::function<void(int32_t, const std::string&)>
-        menu_text;                                   // items 585 "Quick edit", 586 "Compile and run"
-    std::function<void(int32_t, bool)> menu_enable;  // item 597 grayed (false)
+    std::function<void()> stop_boxes;                            // the index boxes update
+    std::function<void(int32_t, const std::string&)> menu_text;  // items CMD_QUICKEDIT, CMD_COMPILE
+    std::function<void(int32_t, bool)> menu_enable;              // item CMD_LOGHIDE grayed (false)
     // The input box: title, initial text, maximum length; "" when cancelled.
     std::function<std::string(const std::string&, const std::string&, int32_t)> input_box;
 };
@@ -38,7 +37,7 @@ void EXRICHEDIT(int32_t NTAB);
 // scrolls it DSPOFS lines below the top and gives the pane the focus. Only a shown line (DSP not 0)
 // moves the selection; the colouring of other lines leaves the selection and the view where they are.
 void SEL_LINE(int32_t L, uint32_t C, int32_t S, HWND H, int32_t DSP);
-// RLINE(INDEX) becomes the current line; the views are refreshed by the run mode.
+// RLINE[INDEX] becomes the current line; the views are refreshed by the run mode.
 void DSP_CHANGE(int32_t INDEX);
 // Repaints the current line and every breakpoint line.
 void DSP_COLOR();

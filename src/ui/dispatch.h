@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace sextant {
+#include "ui/command_ids.h"
 
-// Command ids the window itself sends or that several places name.
-constexpr int32_t CMD_STEP = 101;
-constexpr int32_t CMD_MINI = 107;
-constexpr int32_t CMD_LASTEXE = 1200;  // 1200..1209: the recent executables
-constexpr int32_t CMD_SETTINGS = 580;
+namespace sextant {
 
 // The closing question: a warning while a debuggee runs, a reminder when the notes hold at least
 // 5 characters, then "Quit debugger ?".
@@ -24,7 +20,7 @@ std::string CLOSE_TEXT(bool running, size_t notes_chars);
 // Whether a dropped name is started: its last four characters, lowered, are ".exe" or ".bas".
 bool DRAG_ACCEPTS(const std::string& name);
 
-// The pop-up menu of the recent executables: one item per non-empty slot with id 1200 + slot, a
+// The pop-up menu of the recent executables: one item per non-empty slot with id CMD_LASTEXE + slot, a
 // separator after the item of slot 0.
 struct TLASTEXEITEM {
     int32_t ID = 0;

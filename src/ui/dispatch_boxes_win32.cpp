@@ -1,4 +1,5 @@
 // The commands that open the list window and quick edit. Window thread.
+#include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
 #include "ui/small_dialogs_win32.h"
 
@@ -18,8 +19,9 @@ void QuickEdit(int32_t, int32_t) { QUICK_EDIT(); }
 
 const std::vector<TCOMMAND>& DISPATCH_BOX_TABLE() {
     static const std::vector<TCOMMAND> table = {
-        {565, Threads},   {582, Processes}, {592, Enums},     {596, Dlls},
-        {598, Shortcuts}, {519, Registers}, {585, QuickEdit},
+        {CMD_THREADLIST, Threads},  {CMD_PROCESSLIST, Processes},  {CMD_ENUMLIST, Enums},
+        {CMD_DLLLIST, Dlls},        {CMD_SHORTCUTLIST, Shortcuts}, {CMD_REGISTERS, Registers},
+        {CMD_QUICKEDIT, QuickEdit},
     };
     return table;
 }

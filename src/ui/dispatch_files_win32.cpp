@@ -2,6 +2,7 @@
 // compile of the main source, and a file dropped on the window. Window thread.
 #include <windows.h>
 
+#include "core/messages.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/start_cmdline.h"
@@ -13,7 +14,6 @@
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "core/messages.h"
 
 namespace sextant {
 
@@ -85,10 +85,10 @@ void DRAG_EXE(HDROP drop) {
 const std::vector<TCOMMAND>& DISPATCH_FILE_TABLE() {
     static const std::vector<TCOMMAND> table = [] {
         std::vector<TCOMMAND> t = {
-            {110, File},
-            {111, Restart},
-            {115, LastExes},
-            {586, CompileMain},
+            {CMD_FILE, File},
+            {CMD_RESTART, Restart},
+            {CMD_LASTEXES, LastExes},
+            {CMD_COMPILE, CompileMain},
         };
         for (int32_t i = 0; i < EXESLOTS; ++i) t.push_back({CMD_LASTEXE + i, LastExe});
         return t;

@@ -7,6 +7,7 @@
 #include "engine/kill_process_win32.h"
 #include "engine/line_dispatch_win32.h"
 #include "ui/brk_manage_win32.h"
+#include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/toolbar_state_win32.h"
@@ -46,7 +47,12 @@ void Cursor(int32_t, int32_t) {
 // The breakpoint commands of the source-pane menu, by command id.
 void Breakpoint(int32_t id, int32_t) {
     if (!Stopped()) return;
-    const int32_t code = id == 500 ? 1 : id == 501 ? 2 : id == 520 ? 3 : id == 515 ? 4 : id == 521 ? 7 : 8;
+    const int32_t code = id == CMD_BRKSET             ? 1
+                         : id == CMD_BRKTEMPO         ? 2
+                         : id == CMD_BRKCOUNTER       ? 3
+                         : id == CMD_BRKENABLE        ? 4
+                         : id == CMD_BRKCHANGECOUNTER ? 7
+                                                      : 8;
     BRK_SET(code, CARET_LINE(), SHOWN_SOURCE());
 }
 
@@ -79,27 +85,27 @@ void Kill(int32_t, int32_t) {
 
 const std::vector<TCOMMAND>& DISPATCH_RUN_TABLE() {
     static const std::vector<TCOMMAND> table = {
-        {101, Resume<RUN_STEP>},
-        {102, Resume<RUN_OVER>},
-        {103, Resume<RUN_OUT>},
-        {119, Resume<RUN_TOP>},
-        {118, Resume<RUN_BOTTOM>},
-        {104, Resume<RUN_AUTO>},
-        {516, Resume<RUN_AUTO_MULTI>},
-        {105, Resume<RUN_RUN>},
-        {116, FastRun},
-        {106, Halt},
-        {113, Kill},
-        {108, Release},
-        {117, ExeMod},
-        {503, Cursor},
-        {500, Breakpoint},
-        {501, Breakpoint},
-        {520, Breakpoint},
-        {515, Breakpoint},
-        {521, Breakpoint},
-        {522, Breakpoint},
-        {502, Manage},
+        {CMD_STEP, Resume<RUN_STEP>},
+        {CMD_OVER, Resume<RUN_OVER>},
+        {CMD_OUT, Resume<RUN_OUT>},
+        {CMD_TOP, Resume<RUN_TOP>},
+        {CMD_BOTTOM, Resume<RUN_BOTTOM>},
+        {CMD_AUTO, Resume<RUN_AUTO>},
+        {CMD_AUTOMULTI, Resume<RUN_AUTO_MULTI>},
+        {CMD_RUN, Resume<RUN_RUN>},
+        {CMD_FASTRUN, FastRun},
+        {CMD_HALT, Halt},
+        {CMD_KILL, Kill},
+        {CMD_FREE, Release},
+        {CMD_EXEMOD, ExeMod},
+        {CMD_CURSOR, Cursor},
+        {CMD_BRKSET, Breakpoint},
+        {CMD_BRKTEMPO, Breakpoint},
+        {CMD_BRKCOUNTER, Breakpoint},
+        {CMD_BRKENABLE, Breakpoint},
+        {CMD_BRKCHANGECOUNTER, Breakpoint},
+        {CMD_BRKRESETCOUNTER, Breakpoint},
+        {CMD_BRKMANAGE, Manage},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include "sourceview/source_load_win32.h"
 #include "sourceview/source_panes.h"
 #include "sourceview/source_panes_win32.h"
+#include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
@@ -13,10 +14,10 @@ namespace {
 
 void Enlarge(int32_t id, int32_t) {
     switch (id) {
-        case 130:
+        case CMD_ENLARGESOURCE:
             DSP_HIDE(DSPTYP_SOURCE);
             break;
-        case 131:
+        case CMD_ENLARGETREES:
             DSP_HIDE(DSPTYP_TREES);
             break;
         default:
@@ -46,8 +47,9 @@ void CompileInfo(int32_t, int32_t) { COMPINFO_SH(); }
 
 const std::vector<TCOMMAND>& DISPATCH_SOURCE_TABLE() {
     static const std::vector<TCOMMAND> table = {
-        {130, Enlarge},     {131, Enlarge},  {132, Enlarge},     {114, Notes},
-        {125, CurrentLine}, {512, NoAccess}, {593, CompileInfo},
+        {CMD_ENLARGESOURCE, Enlarge}, {CMD_ENLARGETREES, Enlarge}, {CMD_ENLARGEMEMORY, Enlarge},
+        {CMD_NOTES, Notes},           {ID_CURLINE, CurrentLine},   {CMD_NOACCESS, NoAccess},
+        {CMD_COMPINFO, CompileInfo},
     };
     return table;
 }

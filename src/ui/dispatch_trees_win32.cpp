@@ -5,14 +5,15 @@
 #include "inspect/running_vars.h"
 #include "inspect/var_select_win32.h"
 #include "inspect/var_tree_win32.h"
+#include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
 
 namespace sextant {
 
 namespace {
 
-void ExpandCollapse(int32_t id, int32_t) { PROC_EXPCOL(id == 133 ? 1 : 2); }
-void CopyTree(int32_t id, int32_t) { PROCVAR_LIST(id == 545 ? 2 : 3); }
+void ExpandCollapse(int32_t id, int32_t) { PROC_EXPCOL(id == CMD_COLLAPSE ? 1 : 2); }
+void CopyTree(int32_t id, int32_t) { PROCVAR_LIST(id == CMD_COPYALL ? 2 : 3); }
 void FindAny(int32_t, int32_t) { PROCVAR_BOX(); }
 
 void Sort(int32_t, int32_t) {
@@ -20,15 +21,16 @@ void Sort(int32_t, int32_t) {
     PROC_SH();
 }
 
-void Follow(int32_t id, int32_t) { PROC_FLW(id == 550 ? 1 : 2); }
+void Follow(int32_t id, int32_t) { PROC_FLW(id == CMD_FOLLOWALL ? 1 : 2); }
 void ShowVar(int32_t, int32_t) { VAR_TIP(1); }
 
 }  // namespace
 
 const std::vector<TCOMMAND>& DISPATCH_TREE_TABLE() {
     static const std::vector<TCOMMAND> table = {
-        {133, ExpandCollapse}, {134, ExpandCollapse}, {545, CopyTree}, {546, CopyTree}, {548, FindAny},
-        {552, Sort},           {550, Follow},         {551, Follow},   {510, ShowVar},
+        {CMD_COLLAPSE, ExpandCollapse}, {CMD_EXPAND, ExpandCollapse}, {CMD_COPYALL, CopyTree},
+        {CMD_COPYSEL, CopyTree},        {CMD_FINDANY, FindAny},       {CMD_PROCSORT, Sort},
+        {CMD_FOLLOWALL, Follow},        {CMD_FOLLOWNONE, Follow},     {CMD_SHOWVAR, ShowVar},
     };
     return table;
 }

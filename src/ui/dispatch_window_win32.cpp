@@ -48,8 +48,8 @@ void Update(int32_t, int32_t) {
 void Tools(int32_t, int32_t) {
     const std::string log = LOG_FILE();
     const bool exists = GetFileAttributesW(PATH_WIDE(log).c_str()) != INVALID_FILE_ATTRIBUTES;
-    MENU_ITEM_ENABLE(MENUTOOLS, 591, exists);
-    MENU_ITEM_ENABLE(MENUTOOLS, 590, exists);
+    MENU_ITEM_ENABLE(MENUTOOLS, CMD_LOGSHOW, exists);
+    MENU_ITEM_ENABLE(MENUTOOLS, CMD_LOGDELETE, exists);
     MENU_POPUP(MENUTOOLS, WINDMAIN);
     SetFocus(WINDMAIN);
 }
@@ -86,8 +86,8 @@ void About(int32_t, int32_t) {
 
 const std::vector<TCOMMAND>& DISPATCH_WINDOW_TABLE() {
     static const std::vector<TCOMMAND> table = {
-        {CMD_MINI, Mini}, {128, Update},    {109, Tools}, {201, Notes},
-        {589, CopyNotes}, {599, FastTimer}, {583, About},
+        {CMD_MINI, Mini},           {CMD_UPDATE, Update},       {CMD_TOOLS, Tools}, {201, Notes},
+        {CMD_COPYNOTES, CopyNotes}, {CMD_FASTTIMER, FastTimer}, {CMD_ABOUT, About},
     };
     return table;
 }

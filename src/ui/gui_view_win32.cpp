@@ -22,6 +22,7 @@
 #include "ui/small_dialogs_win32.h"
 #include "ui/toolbar_state_win32.h"
 #include "ui/ui_tooltips_win32.h"
+#include "ui/window_call_win32.h"
 
 namespace sextant {
 
@@ -43,15 +44,7 @@ HWND TreeWindow(Tree tree) {
 
 }  // namespace
 
-void ON_WINDOW_THREAD(const std::function<void()>& work) {
-    HWND main = WINDMAIN;
-    if (!main || GetWindowThreadProcessId(main, nullptr) == GetCurrentThreadId()) {
-        work();
-        return;
-    }
-    // A main window already destroyed refuses the message: the work is then not done.
-    SendMessageA(main, MSG_VIEWCALL, 0, reinterpret_cast<LPARAM>(&work));
-}
+void ON_WINDOW_THREAD(const std::function<void()>& work) { WINDOW_CALL(WINDMAIN, work); }
 
 GuiView& GUI_VIEW() {
     static GuiView view;
@@ -104,7 +97,7 @@ void GuiView::brk_reset() {
     ON_WINDOW_THREAD([] {
         SetWindowTextA(HCURLINE, "");
         SetWindowTextA(BRKVHND, "Break on var");
-        MENU_UPDATE(532, "Break on var value");
+        MENU_UPDATE(CMD_BRKV, "Break on var value");
     });
 }
 
@@ -164,8 +157,8 @@ void GuiView::bookmarks_reset() {
 
 void GuiView::menus_reset() {
     ON_WINDOW_THREAD([] {
-        MENU_ITEM_ENABLE(MENUEDIT, 506, false);
-        MENU_ITEM_ENABLE(MENUEDIT, 507, false);
+        MENU_ITEM_ENABLE(MENUEDIT, CMD_BMKNEXT, false);
+        MENU_ITEM_ENABLE(MENUEDIT, CMD_BMKPREV, false);
     });
 }
 

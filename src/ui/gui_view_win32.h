@@ -7,16 +7,13 @@
 
 #include <functional>
 
-#include "sourceview/source_panes_sink_win32.h"
 #include "core/view.h"
+#include "sourceview/source_panes_sink_win32.h"
 
 namespace sextant {
 
-// Private message of the main window: lParam points to a std::function<void()> to run there.
-constexpr UINT MSG_VIEWCALL = WM_APP + 2;
-
 // Runs `work` on the window thread: at once there (or when there is no main window), else through
-// MSG_VIEWCALL, waiting until it is done.
+// a window call to the main window, waiting until it is done.
 void ON_WINDOW_THREAD(const std::function<void()>& work);
 
 // The source view's part (sources loaded, the current line, the reset of the panes, the exception

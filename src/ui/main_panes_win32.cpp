@@ -1,4 +1,4 @@
-// The source panes RICHEDIT(0..1000): created when first needed rather than all 1001 at start-up
+// The source panes RICHEDIT[0..1000]: created when first needed rather than all 1001 at start-up
 // (creating them costs most of a second under Wine and most programs have a few sources), all at the
 // place the layout gives them. Created and moved on the window thread; any thread may ask for one.
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_fonts_win32.h"
 #include "ui/ui_richedit_win32.h"
+#include "ui/window_call_win32.h"
 
 namespace sextant {
 
@@ -24,10 +25,6 @@ HFONT pane_font = nullptr;
 constexpr DWORD PANE_STYLE = WS_CHILD | WS_HSCROLL | WS_VSCROLL | ES_WANTRETURN | ES_READONLY | ES_NOHIDESEL |
                              ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
 
-bool OnWindowThread() {
-    return !WINDMAIN || GetWindowThreadProcessId(WINDMAIN, nullptr) == GetCurrentThreadId();
-}
-
 }  // namespace
 
 HWND RICHEDIT_FIND(int index) {
@@ -38,9 +35,9 @@ HWND RICHEDIT_FIND(int index) {
 HWND RICHEDIT_PANE(int index) {
     if (index < 0 || index >= RICHEDIT_COUNT) return nullptr;
     if (HWND pane = panes[index].load()) return pane;
-    if (!OnWindowThread())
-        return reinterpret_cast<HWND>(SendMessageA(WINDMAIN, MSG_PANECREATE, static_cast<WPARAM>(index), 0));
-    return RICHEDIT_CREATE(index);
+    HWND created = nullptr;
+    WINDOW_CALL(WINDMAIN, [&created, index] { created = RICHEDIT_CREATE(index); });
+    return created;
 }
 
 HWND RICHEDIT_CREATE(int index) {

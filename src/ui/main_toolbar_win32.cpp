@@ -2,6 +2,7 @@
 // button pictures. Window thread.
 #include <windows.h>
 
+#include "ui/command_ids.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_tooltips_win32.h"
@@ -28,30 +29,31 @@ struct ButtonDef {
 
 // In creation order (which is also the tab order); x gives the place on the bar.
 const ButtonDef BUTTONS[] = {
-    {&BUTSTEP, 8, 101, "", "[S]tep by step ", 1000},
-    {&BUTCONT, 40, 503, "", "Run to [C]ursor", 1001},
-    {&BUTSTEPP, 72, 102, "", "Step [O]ver sub/func", 1002},
-    {&BUTSTEPT, 104, 119, "", "[T]op next called sub/func", 1022},
-    {&BUTSTEPB, 136, 118, "", "[B]ottom current sub/func", 1023},
-    {&BUTSTEPM, 168, 103, "", "[E]xit current sub/func", 1003},
-    {&BUTAUTO, 200, 104, "AUTO", "Step [A]utomatically, stopped by [H]alt", 1004},
-    {&BUTRUN, 232, 105, "RUN", "[R]un, stopped by [H]alt", 1005},
-    {&BUTSTOP, 264, 106, "HALT", "[H]alt running pgm", 1006},
-    {&BUTMINI, 296, 107, "MINI", "Mini window", 1007},
-    {&BUTFREE, 392, 108, "free", "Release debugged prgm", 1008},
-    {&BUTKILL, 424, 113, "KILL", "CAUTION [K]ill process", 1009},
-    {&BUTRRUNE, 466, 111, "EXE>>", "Restart debugging (exe)", 1010},
-    {&BUTLSTEXE, 498, 115, "EXE>>", "Last 10 exe(s)", 1011},
-    {&BUTATTCH, 530, 112, "ATT>>", "Attach running program", 1012},
-    {&BUTFILE, 562, 110, "FILE", "Select EXE/BAS", 1013},
-    {&BUTNOTES, 600, 114, "NOTES", "Open or close notes", 1014},
-    {&BUTTOOL, 632, 109, "TOOLS", "Some usefull....Tools", 1015},
-    {&BUTEXEMOD, 360, 117, "EXE MOD", "CAUTION [M]odify execution, continue with line under cursor", 1016},
-    {&BUTFASTRUN, 328, 116, "Fast Run", "CAUTION [F]AST Run to cursor", 1017},
-    {&BUTENLRSRC, 690, 130, "Source", "Enlarge/reduce source", 1018},
-    {&BUTENLRVAR, 720, 131, "VarProc", "Enlarge/reduce proc/var", 1019},
-    {&BUTENLRMEM, 750, 132, "Memory", "Enlarge/reduce dump memory", 1020},
-    {&BUTUPDATE, 663, 128, "Update", "Update On /Update off : variables, dump, watched", 1024},
+    {&BUTSTEP, 8, CMD_STEP, "", "[S]tep by step ", 1000},
+    {&BUTCONT, 40, CMD_CURSOR, "", "Run to [C]ursor", 1001},
+    {&BUTSTEPP, 72, CMD_OVER, "", "Step [O]ver sub/func", 1002},
+    {&BUTSTEPT, 104, CMD_TOP, "", "[T]op next called sub/func", 1022},
+    {&BUTSTEPB, 136, CMD_BOTTOM, "", "[B]ottom current sub/func", 1023},
+    {&BUTSTEPM, 168, CMD_OUT, "", "[E]xit current sub/func", 1003},
+    {&BUTAUTO, 200, CMD_AUTO, "AUTO", "Step [A]utomatically, stopped by [H]alt", 1004},
+    {&BUTRUN, 232, CMD_RUN, "RUN", "[R]un, stopped by [H]alt", 1005},
+    {&BUTSTOP, 264, CMD_HALT, "HALT", "[H]alt running pgm", 1006},
+    {&BUTMINI, 296, CMD_MINI, "MINI", "Mini window", 1007},
+    {&BUTFREE, 392, CMD_FREE, "free", "Release debugged prgm", 1008},
+    {&BUTKILL, 424, CMD_KILL, "KILL", "CAUTION [K]ill process", 1009},
+    {&BUTRRUNE, 466, CMD_RESTART, "EXE>>", "Restart debugging (exe)", 1010},
+    {&BUTLSTEXE, 498, CMD_LASTEXES, "EXE>>", "Last 10 exe(s)", 1011},
+    {&BUTATTCH, 530, CMD_ATTACH, "ATT>>", "Attach running program", 1012},
+    {&BUTFILE, 562, CMD_FILE, "FILE", "Select EXE/BAS", 1013},
+    {&BUTNOTES, 600, CMD_NOTES, "NOTES", "Open or close notes", 1014},
+    {&BUTTOOL, 632, CMD_TOOLS, "TOOLS", "Some usefull....Tools", 1015},
+    {&BUTEXEMOD, 360, CMD_EXEMOD, "EXE MOD", "CAUTION [M]odify execution, continue with line under cursor",
+     1016},
+    {&BUTFASTRUN, 328, CMD_FASTRUN, "Fast Run", "CAUTION [F]AST Run to cursor", 1017},
+    {&BUTENLRSRC, 690, CMD_ENLARGESOURCE, "Source", "Enlarge/reduce source", 1018},
+    {&BUTENLRVAR, 720, CMD_ENLARGETREES, "VarProc", "Enlarge/reduce proc/var", 1019},
+    {&BUTENLRMEM, 750, CMD_ENLARGEMEMORY, "Memory", "Enlarge/reduce dump memory", 1020},
+    {&BUTUPDATE, 663, CMD_UPDATE, "Update", "Update On /Update off : variables, dump, watched", 1024},
 };
 
 constexpr int BUTTON_W = 30;

@@ -85,9 +85,6 @@ HWND RICHEDIT_RENEW(int index);
 void RICHEDIT_MOVE(int last, int x, int y, int w, int h, bool repaint);
 // Font of the panes (FONTHDL at start-up, FONTBOLD after FONT_APPLY); new panes get it too.
 void RICHEDIT_SETFONT(HFONT font);
-// Private message of the main window: wParam = pane index, returns the pane (RICHEDIT_PANE from
-// another thread).
-constexpr UINT MSG_PANECREATE = WM_APP + 1;
 HWND RICHEDIT_CREATE(int index);
 
 }  // namespace sextant

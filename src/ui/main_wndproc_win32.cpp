@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
 #include "engine/engine_lock.h"
@@ -19,12 +21,11 @@
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "core/messages.h"
 #include "ui/settings_file_win32.h"
 #include "ui/small_dialogs_win32.h"
 #include "ui/ui_fonts_win32.h"
 #include "ui/ui_tooltips_win32.h"
-#include "core/view.h"
+#include "ui/window_call_win32.h"
 
 namespace sextant {
 
@@ -51,18 +52,10 @@ void OnDestroy(HWND window) {
     PostQuitMessage(0);
 }
 
-// Work of another thread carried out here (the view); nothing may leave a window procedure.
-void ViewCall(LPARAM lparam) {
-    try {
-        (*reinterpret_cast<const std::function<void()>*>(lparam))();
-    } catch (...) {
-    }
-}
-
 LRESULT Command(WPARAM wparam) {
     const int32_t id = LOWORD(wparam);
     const int32_t code = HIWORD(wparam);
-    // The source panes' own notifications (id 200) are not commands.
+    // The source panes' own notifications (ID_SOURCEPANE) are not commands.
     if (id != ID_SOURCEPANE) DISPATCH(id, code);
     return 0;
 }
@@ -136,11 +129,9 @@ LRESULT CALLBACK WNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case MSG_TREECHECK:
             WNDPROC_TREECHECK(wparam, reinterpret_cast<HTREEITEM>(lparam));
             return 0;
-        case MSG_PANECREATE:
-            return reinterpret_cast<LRESULT>(RICHEDIT_CREATE(static_cast<int>(wparam)));
-        case MSG_VIEWCALL:
-            ViewCall(lparam);
-            return 0;
+        case MSG_WINDOWCALL:
+            // Work of another thread carried out here (the view, a pane created on demand).
+            return WINDOW_CALL_RUN(lparam);
         case WM_CLOSE:
             if (CLOSE_ASK()) DestroyWindow(window);
             return 0;

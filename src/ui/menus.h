@@ -12,7 +12,7 @@ namespace sextant {
 // Stop reasons, indexed by STOPCODE (0..20; 10..20 unassigned, empty).
 constexpr int32_t STOPLIBEL_MAX = 20;
 extern const std::array<std::string, STOPLIBEL_MAX + 1> STOPLIBEL;
-// STOPLIBEL(stopcode), "" for a code outside the table.
+// STOPLIBEL[stopcode], "" for a code outside the table.
 std::string STOP_TEXT(int32_t stopcode);
 
 // Positions of the submenu headers that MENU_ENABLE grays by position.

@@ -4,15 +4,16 @@
 
 #include <windows.h>
 
+#include "core/messages.h"
 #include "engine/engine_state.h"
 #include "engine/handles_win32.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
+#include "ui/command_ids.h"
 #include "ui/display_state.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "core/messages.h"
 #include "ui/settings_apply_win32.h"
 #include "ui/settings_file.h"
 #include "ui/settings_state.h"
@@ -56,7 +57,7 @@ void Place(const TINIRECT& r) {
 
 void Apply(const TINIAPPLY& apply) {
     if (apply.tooltip) TOOLTIPS_ACTIVATE();
-    if (apply.ide) MENU_UPDATE(584, "Launch " + IDEEXE);
+    if (apply.ide) MENU_UPDATE(CMD_IDE, "Launch " + IDEEXE);
     if (apply.font) FONT_CHANGE("", 0);
     if (apply.background) PANES_BACKGROUND();
     for (int32_t entry : apply.shortcuts) MENU_UPDATE(entry, "");

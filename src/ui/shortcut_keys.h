@@ -63,7 +63,7 @@ struct TSHCUT {
 
 constexpr int32_t SHCUTMAX = 130;  // highest index of SHCUT
 extern std::array<TSHCUT, SHCUTMAX + 1> SHCUT;
-extern int32_t SHCUTNB;  // entries in use, SHCUT(0..SHCUTNB - 1)
+extern int32_t SHCUTNB;  // entries in use, SHCUT[0..SHCUTNB - 1]
 extern int32_t LLIMIT;   // entry from which the next saved shortcut is searched
 
 // Empties the table (before the menus are built).

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "debuginfo/tables.h"
+#include "engine/engine_state.h"
 #include "ui/menus.h"
 
 namespace sextant {
@@ -56,20 +57,20 @@ void AddIds(std::vector<TMENURULE>& out, MENUID menu, std::initializer_list<int3
 TBUTRULE BUT_RULE(int32_t runtype, int32_t stopcode) {
     constexpr BUTSTATE E = BUTSTATE::ENABLED, D = BUTSTATE::DISABLED, K = BUTSTATE::KEPT;
     switch (runtype) {
-        case 1: {
+        case RTSTEP: {
             TBUTRULE r = WithStatus(Rule(E, E, E, E, E), "Waiting " + STOP_TEXT(stopcode));
             r.STOPPED = true;
             return r;
         }
-        case 0:
+        case RTRUN:
             return WithStatus(Rule(D, K, K, D, K), "Running");
-        case 4:
+        case RTFRUN:
             return WithStatus(Rule(D, K, K, D, K), "FAST Running");
-        case 5:
+        case RTFREE:
             return WithStatus(Rule(D, K, K, D, K), "Released");
-        case 2:
+        case RTAUTO:
             return WithStatus(Rule(D, K, D, D, K), "Auto");
-        case 6:
+        case RTEND:
             return WithStatus(Rule(D, D, D, D, D), "Terminated");
         default:
             return Rule(D, D, D, D, D);
@@ -99,24 +100,49 @@ std::vector<TMENURULE> MENU_RULE(const TDEBUGSTATE& s) {
     std::vector<TMENURULE> out;
     using M = MENUID;
     const bool running = s.PRUN != 0;
-    AddIds(out, M::MENUEDIT, {503, 101, 102, 103, 119, 118, 105, 116, 106, 113, 104,
-                              516, 117, 500, 520, 522, 521, 501, 515, 510, 511},
+    AddIds(out, M::MENUEDIT,
+           {CMD_CURSOR,
+            CMD_STEP,
+            CMD_OVER,
+            CMD_OUT,
+            CMD_TOP,
+            CMD_BOTTOM,
+            CMD_RUN,
+            CMD_FASTRUN,
+            CMD_HALT,
+            CMD_KILL,
+            CMD_AUTO,
+            CMD_AUTOMULTI,
+            CMD_EXEMOD,
+            CMD_BRKSET,
+            CMD_BRKCOUNTER,
+            CMD_BRKRESETCOUNTER,
+            CMD_BRKCHANGECOUNTER,
+            CMD_BRKTEMPO,
+            CMD_BRKENABLE,
+            CMD_SHOWVAR,
+            CMD_WATCHCARET},
            running);
     out.push_back({M::MENUEDIT, 0, MENUPOS_ASMDATA, M::MENUEDIT2, running});
-    AddIds(out, M::MENUEDIT2, {514, 517, 518, 519}, running);
-    AddIds(out, M::MENUTOOLS, {596}, running);
+    AddIds(out, M::MENUEDIT2, {CMD_LINEADR, CMD_ASMLINE, CMD_ASMPROCLINE, CMD_REGISTERS}, running);
+    AddIds(out, M::MENUTOOLS, {CMD_DLLLIST}, running);
     out.push_back({M::MENUVAR, 0, MENUPOS_SETWATCHED, M::MENUVAR2, running});
     out.push_back({M::MENUVAR, 0, MENUPOS_ARRAYTRACKING, M::MENUVAR5, running});
-    AddIds(out, M::MENUVAR, {533, 530, 547, 531, 535, 532, 534, 544, 538, 540, 541, 545, 546, 548}, running);
+    AddIds(out, M::MENUVAR,
+           {CMD_INDEXSEL, CMD_VARDUMP, CMD_PTDUMP, CMD_VAREDIT, CMD_SHWEXP, CMD_BRKV, CMD_STRINGSH,
+            CMD_CHARSH, CMD_ZSTRINGBYTE, CMD_LISTALL, CMD_LISTSEL, CMD_COPYALL, CMD_COPYSEL, CMD_FINDANY},
+           running);
     AddOptions(out, M::MENUTHREAD, running);
 
     AddOptions(out, M::MENUWATCH, running && s.WTCHCPT != 0);
 
     const bool procs = s.PROCNB != 0;
     AddOptions(out, M::MENUPROC, procs);
-    AddIds(out, M::MENUVAR, {561, 539, 542, 543, 553, 133, 134}, procs);
+    AddIds(out, M::MENUVAR,
+           {CMD_PROCLOC, CMD_LOCCALL, CMD_BACKTRACK, CMD_CHAINING, CMD_ASMPROC, CMD_COLLAPSE, CMD_EXPAND},
+           procs);
 
-    AddIds(out, M::MENUEDIT, {502}, s.BRKNB != 0);
+    AddIds(out, M::MENUEDIT, {CMD_BRKMANAGE}, s.BRKNB != 0);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/command_ids.h"
 #include "ui/shortcut_keys.h"
 
 namespace sextant {
@@ -31,8 +32,9 @@ enum class RUNBUTTON : uint8_t {
 };
 constexpr int RUNBUTTON_COUNT = 14;
 // The command id of each button, in RUNBUTTON order.
-constexpr std::array<int32_t, RUNBUTTON_COUNT> RUNBUTTON_ID{101, 102, 119, 118, 103, 104, 105,
-                                                            116, 503, 108, 106, 113, 117, 107};
+constexpr std::array<int32_t, RUNBUTTON_COUNT> RUNBUTTON_ID{
+    CMD_STEP,    CMD_OVER,   CMD_TOP,  CMD_BOTTOM, CMD_OUT,  CMD_AUTO,   CMD_RUN,
+    CMD_FASTRUN, CMD_CURSOR, CMD_FREE, CMD_HALT,   CMD_KILL, CMD_EXEMOD, CMD_MINI};
 
 enum class BUTSTATE : uint8_t {
     KEPT,  // left as it was
@@ -44,7 +46,7 @@ struct TBUTRULE {
     std::array<BUTSTATE, RUNBUTTON_COUNT> BUT{};
     bool SETSTATUS = false;  // part 0 of the status bar gets STATUS
     std::string STATUS;
-    bool STOPPED = false;  // RUNTYPE 1: parts 1..4 filled and the window brought forward
+    bool STOPPED = false;  // RTSTEP: parts 1..4 filled and the window brought forward
 };
 
 // What BUT_ENABLE does for this run mode and stop reason.
@@ -52,7 +54,7 @@ TBUTRULE BUT_RULE(int32_t runtype, int32_t stopcode);
 
 // Parts 1..4 of the status bar while stopped: "Thread " and the thread id, the file name of the
 // procedure's source, the procedure's name, the first 10 characters of FASTTIMER as decimal text.
-// A procedure index outside PROC(1..PROCNB) leaves parts 2 and 3 empty.
+// A procedure index outside PROC[1..PROCNB] leaves parts 2 and 3 empty.
 std::array<std::string, 4> STATUS_STOPPED(uint32_t thread_id, uint32_t procsv, double fasttimer);
 // FASTTIMER as the status bar and "Show fast run timer" write it.
 std::string FASTTIMER_TEXT(double fasttimer);

@@ -9,6 +9,7 @@
 #include "engine/threads.h"
 #include "engine/wide_text_win32.h"
 #include "inspect/watches.h"
+#include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
@@ -60,12 +61,13 @@ void UI_STATE_INIT() {
     MENU_SET();
     BUT_ENABLE();
     MENU_ENABLE();
-    MENU_ITEM_ENABLE(MENUTOOLS, 597, false);
+    MENU_ITEM_ENABLE(MENUTOOLS, CMD_LOGHIDE, false);
     // Walking through bookmarks is gray while there are none.
-    MENU_ITEM_ENABLE(MENUEDIT, 506, false);
-    MENU_ITEM_ENABLE(MENUEDIT, 507, false);
+    MENU_ITEM_ENABLE(MENUEDIT, CMD_BMKNEXT, false);
+    MENU_ITEM_ENABLE(MENUEDIT, CMD_BMKPREV, false);
     // The buttons BUT_ENABLE never touches, when their command has no operation in this build.
-    for (int32_t id : {111, 115, 112, 110, 114, 109, 128, 130, 131, 132}) {
+    for (int32_t id : {CMD_RESTART, CMD_LASTEXES, CMD_ATTACH, CMD_FILE, CMD_NOTES, CMD_TOOLS, CMD_UPDATE,
+                       CMD_ENLARGESOURCE, CMD_ENLARGETREES, CMD_ENLARGEMEMORY}) {
         if (HWND button = TOOLBAR_BUTTON(id); button && !DISPATCH_HAS(id)) EnableWindow(button, FALSE);
     }
 }

@@ -5,9 +5,9 @@
 #include <commdlg.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/wide_text_win32.h"
+#include "ui/dialog_template.h"
 #include "ui/ui_controls_win32.h"
 
 namespace sextant {
@@ -26,20 +26,11 @@ std::wstring Wide(const std::string& text) {
 
 std::vector<uint8_t> UI_DLGTEMPLATE(const std::string& title, int x, int y, int cx, int cy, DWORD style,
                                     DWORD exstyle) {
-    std::wstring wide = Wide(title);
-    std::vector<uint8_t> block(2 * wide.size() + 256, 0);
-    DLGTEMPLATE head{};
-    head.style = style;
-    head.dwExtendedStyle = exstyle | WS_EX_TOOLWINDOW;
-    head.cdit = 0;
-    head.x = static_cast<short>(x);
-    head.y = static_cast<short>(y);
-    head.cx = static_cast<short>(cx);
-    head.cy = static_cast<short>(cy);
-    std::memcpy(block.data(), &head, sizeof head);
-    // The menu and class words stay 0; the title follows them, its terminating NUL from the zero fill.
-    std::memcpy(block.data() + sizeof head + 2 * sizeof(WORD), wide.data(), 2 * wide.size());
-    return block;
+    static_assert(sizeof(DLGTEMPLATE) == DLG_HEADSIZE, "the portable head is the system's");
+    static_assert(WS_EX_TOOLWINDOW == DLG_EXSTYLE_TOOLWINDOW, "the portable tool-window bit is the system's");
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+    const std::wstring wide = Wide(title);
+    return DLG_TEMPLATE_BYTES(std::u16string(wide.begin(), wide.end()), x, y, cx, cy, style, exstyle);
 }
 
 INT_PTR UI_MDIALOG(DLGPROC procedure, const std::string& title, HWND parent, int x, int y, int cx, int cy,

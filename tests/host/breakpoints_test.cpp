@@ -7,12 +7,12 @@
 
 #include <deque>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "engine/start_recent.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 namespace {
@@ -128,11 +128,11 @@ TEST_F(Breakpoints, ACounterLetsItsHitsPassUntilReset) {
     ASSERT_EQ(BRKNB, 1);
     EXPECT_EQ(rec.asked, std::vector<std::string>{"Set value counter for a breakpoint|0"});
     EXPECT_EQ(BRKOL[1].TYP, BRKPERM);
-    STOPCODE = 0;
+    STOPCODE = STOP_STEP;
     for (int hit = 1; hit <= 3; ++hit) EXPECT_EQ(BRK_TEST(ad(10)), 0) << "hit " << hit;
-    EXPECT_EQ(STOPCODE, 0);
+    EXPECT_EQ(STOPCODE, STOP_STEP);
     EXPECT_EQ(BRK_TEST(ad(10)), -1);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     EXPECT_EQ(BRK_TEST(ad(10)), -1) << "it stops at every later hit";
     BRK_SET_ON(8, at(10));  // reset
     EXPECT_EQ(BRKOL[1].COUNTER, 3u);
@@ -164,7 +164,7 @@ TEST_F(Breakpoints, TemporaryDisabledAndTargetAtTheTest) {
     rec.marks.clear();
     EXPECT_EQ(BRK_TEST(ad(13)), 0) << "a disabled one never stops";
     EXPECT_EQ(BRK_TEST(ad(8)), -1);
-    EXPECT_EQ(STOPCODE, 2);
+    EXPECT_EQ(STOPCODE, STOP_TEMPOBREAK);
     EXPECT_EQ(kinds(), (std::vector<int>{106, 313})) << "the temporary one goes, the later one moves down";
     EXPECT_EQ(rec.marks, std::vector<std::string>{"0/8:0"});
     EXPECT_EQ(BRK_TEST(ad(8)), 0);
@@ -172,10 +172,10 @@ TEST_F(Breakpoints, TemporaryDisabledAndTargetAtTheTest) {
     BRK_TARGET(ad(6));
     EXPECT_EQ(BRK_ARMED(), (std::vector<uint32_t>{ad(6), ad(6)}));
     EXPECT_EQ(BRK_TEST(ad(6)), -1);
-    EXPECT_EQ(STOPCODE, 1);
+    EXPECT_EQ(STOPCODE, STOP_CURSOR);
     EXPECT_EQ(BRK_TARGET_AD(), 0u);
     EXPECT_EQ(BRK_TEST(ad(6)), -1);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     EXPECT_EQ(BRK_ARMED(), std::vector<uint32_t>{ad(6)});
 }
 

@@ -202,13 +202,13 @@ TEST_F(LineDispatch, ALibraryLoadedAgainGetsItsSavedBytesFromTheNewImage) {
 }
 
 TEST_F(LineDispatch, TheRunToCursorTargetStopsOnceWithItsReason) {
-    STOPCODE = 0;
+    STOPCODE = STOP_STEP;
     EXPECT_EQ(BRK_TEST(EXE), 0);  // none set
     BRK_TARGET(EXE + 0x10);
     EXPECT_EQ(BRK_TEST(EXE), 0);
-    EXPECT_EQ(STOPCODE, 0);
+    EXPECT_EQ(STOPCODE, STOP_STEP);
     EXPECT_EQ(BRK_TEST(EXE + 0x10), -1);
-    EXPECT_EQ(STOPCODE, 1);
+    EXPECT_EQ(STOPCODE, STOP_CURSOR);
     EXPECT_EQ(BRK_TARGET_AD(), 0u);
     EXPECT_EQ(BRK_TEST(EXE + 0x10), 0);
 }

@@ -1,4 +1,4 @@
-// Display names of mangled procedure and variable names, operator words, type letters, and the
+// Display names of mangled procedure and variable names, operator procedures, type letters, and the
 // in-place replacement of texts.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST_F(ProcNames, MangledProcedureNames) {
         {"__Z3FOO3BARS0_@8:F7", "FOO(BAR,)"},
         {"__Z3FOO3BARS9_@8:F7", "FOO(BAR,)"},
         {"_Z3FOOd:F7", "FOO(Double)"},
-        {"__ZN3ABC3DEFplERKS0_@8:F7", "ABC.DEF + (const.,)"},  // S0_ is NAMES(0), always empty
+        {"__ZN3ABC3DEFplERKS0_@8:F7", "ABC.DEF + (const.,)"},  // S0_ is NAMES[0], always empty
         {"__ZN12LONGNAMESPAC3FOOEyx@4:F7", "LONGNAMESPAC.FOO(Ulongint,Longint)"},
     };
     for (const Case& c : cases) EXPECT_EQ(CUTUP_PROC(c.stab), c.shown) << c.stab;
@@ -63,76 +63,38 @@ TEST_F(ProcNames, MalformedMangledNamesStayInsideTheName) {
     EXPECT_EQ(CUTUP_PROC(deep + "@4").substr(0, 8), "A.A.A.A.");
 }
 
-TEST_F(ProcNames, OperatorWords) {
-    const char* table[][2] = {
-        {"aS", "Let"},
-        {"pl", "+"},
-        {"pL", "+="},
-        {"mi", "-"},
-        {"mI", "-="},
-        {"ml", "*"},
-        {"mL", "*="},
-        {"dv", "/"},
-        {"dV", "/="},
-        {"Dv", "\\"},
-        {"DV", "\\="},
-        {"rm", "mod"},
-        {"rM", "mod="},
-        {"an", "and"},
-        {"aN", "and="},
-        {"or", "or"},
-        {"oR", "or="},
-        {"aa", "andalso"},
-        {"aA", "andalso="},
-        {"oe", "orelse"},
-        {"oE", "orelse="},
-        {"eo", "xor"},
-        {"eO", "xor="},
-        {"ev", "eqv"},
-        {"eV", "eqv="},
-        {"im", "imp"},
-        {"iM", "imp="},
-        {"ls", "shl"},
-        {"lS", "shl="},
-        {"rs", "shr"},
-        {"rS", "shr="},
-        {"po", "^"},
-        {"pO", "^="},
-        {"ct", "&"},
-        {"cT", "&="},
-        {"eq", "eq"},
-        {"gt", "gt"},
-        {"lt", "lt"},
-        {"ne", "ne"},
-        {"ge", "ge"},
-        {"le", "le"},
-        {"nt", "not"},
-        {"ng", "neg"},
-        {"ps", "ps"},
-        {"ab", "ab"},
-        {"fx", "fix"},
-        {"fc", "frac"},
-        {"sg", "sgn"},
-        {"fl", "floor"},
-        {"nw", "new"},
-        {"na", "new []?"},
-        {"dl", "del"},
-        {"da", "del[]?"},
-        {"de", "."},
-        {"pt", "->"},
-        {"ad", "@"},
-        {"fR", "for"},
-        {"sT", "step"},
-        {"nX", "next"},
-        {"cv", "Cast"},
-        {"C1", "(Constructor)"},
-        {"D1", "(Destructor)"},
-        {"zz", "Unknow"},
-        {"", "Unknow"},
-        {"a", "Unknow"},
-        {"aSx", "Unknow"},
+// Operators of a user type as the compiler names them, members and globals, shown with their
+// operator words and parameter types.
+TEST_F(ProcNames, OperatorProceduresShowTheirOperator) {
+    struct Case {
+        const char* stab;
+        const char* shown;
     };
-    for (const auto& row : table) EXPECT_EQ(CUTUP_OP(row[0]), row[1]) << row[0];
+    const Case cases[] = {
+        {"__ZN4TVECpLERKS_@8:F7", "TVEC += (const.,TVEC)"},
+        {"__ZN4TVECmIERKS_@8:F7", "TVEC -= (const.,TVEC)"},
+        {"__ZN4TVECDVERKS_@8:F7", "TVEC \\= (const.,TVEC)"},
+        {"__ZN4TVECaSEd@12:F7", "TVEC Let (Double)"},
+        {"__ZN4TVECcvdEv@4:F12", "TVEC Cast Double"},
+        {"__ZN4TVECcvaEv@4:F2", "TVEC Cast Byte"},
+        {"__ZN4TVECnwEj@4:F8", "TVEC new (Uinteger)"},
+        {"__ZN4TVECfRERS_@8:F7", "TVEC for (TVEC)"},
+        {"__ZN4TVECsTERS_@8:F7", "TVEC step (TVEC)"},
+        {"__ZN4TVECnXERS_@8:F7", "TVEC next (TVEC)"},
+        {"__ZeqR4TVECS_@8:F1", "eq (TVEC,TVEC)"},
+        {"__ZngR4TVEC@4:F20", "neg (TVEC)"},
+        {"__ZrsR4TVECi@8:F20", "shr (TVEC,Integer)"},
+        {"__ZctR4TVECS_@8:F20", "& (TVEC,TVEC)"},
+        {"__ZpoR4TVECd@12:F20", "^ (TVEC,Double)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CUTUP_PROC(c.stab), c.shown) << c.stab;
+}
+
+// A code that names no operator, however it is cut, reads as unknown.
+TEST_F(ProcNames, UnknownOperatorCodes) {
+    for (const char* code : {"zz", "", "a", "aSx", "PL", "\x01\x02"})
+        EXPECT_EQ(CUTUP_OP(code), "Unknow") << code;
+    EXPECT_EQ(CUTUP_PROC("__ZN4TVECzzEv@4:F1"), "TVEC Unknow ");
 }
 
 TEST_F(ProcNames, TypeLetters) {

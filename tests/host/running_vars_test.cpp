@@ -115,7 +115,7 @@ protected:
         ARR[a].DM = static_cast<uint32_t>(dims.size());
         for (size_t d = 0; d < dims.size(); ++d) ARR[a].NLU[d] = dims[d];
     }
-    // A variable in VRB(i): locals from 3001, globals from 1.
+    // A variable in VRB[i]: locals from 3001, globals from 1.
     static void variable(int32_t i, const char* name, int32_t t, uint8_t mem, int32_t adr, int32_t arr = 0,
                          int32_t pt = 0) {
         VRB[i] = TVRB();

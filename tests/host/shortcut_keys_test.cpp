@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "core/messages.h"
+#include "ui/command_ids.h"
+#include "ui/menus.h"
 #include "ui/shortcut_keys.h"
 
 namespace sextant {
@@ -150,49 +153,58 @@ protected:
     }
 };
 
-TEST_F(ShortcutTable, DefaultsOfTheMenus) {
-    ASSERT_EQ(SHCUTNB, 112);
-    EXPECT_EQ(SHCUT[0].SCIDNT, 503);
-    EXPECT_EQ(SHCUT[0].SCCUR, 'C');
-    EXPECT_EQ(SHCUT[0].SCMENU, handle_of(MENUID::MENUEDIT));
-    EXPECT_EQ(label(entry(520)), "Set/clear Breakpoint with counter\tCtrl+F3");
-    EXPECT_EQ(label(entry(501)), "Set/Clear tempo Breakpoint\tShift+F3");
-    EXPECT_EQ(label(entry(504)), "Find text\tCtrl+F");
-    EXPECT_EQ(label(entry(507)), "Previous bookmark\tShift+F2");
-    EXPECT_EQ(label(entry(584)), "Launch IDE\tF10");
-    EXPECT_EQ(label(entry(513)), "Focus lines\tL");
-    EXPECT_EQ(label(entry(522)), "ReSet initial value counter of a Breakpoint");
-    EXPECT_EQ(SHCUT[static_cast<size_t>(entry(514))].SCMENU, handle_of(MENUID::MENUEDIT2));
-    EXPECT_EQ(SHCUT[static_cast<size_t>(entry(1511))].SCMENU, handle_of(MENUID::MENUVAR5));
-
-    // Entries per menu, submenus with their parent.
-    std::map<MENUHANDLE, int> per_menu;
-    for (int32_t i = 0; i < SHCUTNB; ++i) ++per_menu[SHCUT[static_cast<size_t>(i)].SCMENU];
-    auto count = [&](std::initializer_list<MENUID> ms) {
-        int n = 0;
-        for (MENUID m : ms) n += per_menu[handle_of(m)];
-        return n;
-    };
-    EXPECT_EQ(count({MENUID::MENUEDIT, MENUID::MENUEDIT2}), 32);
-    EXPECT_EQ(
-        count({MENUID::MENUVAR, MENUID::MENUVAR2, MENUID::MENUVAR3, MENUID::MENUVAR4, MENUID::MENUVAR5}), 30);
-    EXPECT_EQ(count({MENUID::MENUWATCH}), 13);
-    EXPECT_EQ(count({MENUID::MENUPROC}), 5);
-    EXPECT_EQ(count({MENUID::MENUTHREAD}), 13);
-    EXPECT_EQ(count({MENUID::MENUTOOLS}), 19);
-    EXPECT_EQ(entry(561, 2) >= 0 && entry(561, 3) < 0, true);
-    EXPECT_EQ(entry(553, 1) >= 0 && entry(553, 2) < 0, true);
-    EXPECT_LT(entry(510), 0);  // plain items have no entry
-
-    // No two default keys are the same, and only the source pane and tools items have any.
-    for (int32_t i = 0; i < SHCUTNB; ++i)
-        EXPECT_EQ(SHCUT_CONFLICT(i, SHCUT[static_cast<size_t>(i)].SCCUR), -1) << i;
-    for (MENUID m : {MENUID::MENUVAR, MENUID::MENUWATCH, MENUID::MENUPROC, MENUID::MENUTHREAD}) {
-        for (int32_t i = 0; i < SHCUTNB; ++i) {
-            if (SHCUT[static_cast<size_t>(i)].SCMENU != handle_of(m)) continue;
-            EXPECT_EQ(SHCUT[static_cast<size_t>(i)].SCCUR, 0) << i;
+// The table has one entry per item that can take a shortcut, in the order the menus are built,
+// with that item's command, default key and menu; plain items, separators and submenu headers
+// have none. The table holds them all without a refusal.
+TEST_F(ShortcutTable, AnEntryPerOptionInCreationOrder) {
+    int32_t i = 0;
+    for (const TMENUITEM& item : MENU_LAYOUT()) {
+        if (item.KIND != MENUITEMKIND::OPTION) {
+            if (item.KIND == MENUITEMKIND::PLAIN) {
+                EXPECT_LT(entry(item.ID), 0) << item.TEXT;
+            }
+            continue;
         }
+        ASSERT_LT(i, SHCUTNB) << item.TEXT;
+        const TSHCUT& e = SHCUT[static_cast<size_t>(i)];
+        EXPECT_EQ(e.SCIDNT, item.ID) << item.TEXT;
+        EXPECT_EQ(e.SCCUR, item.KEY) << item.TEXT;
+        EXPECT_EQ(e.SCMENU, handle_of(item.MENU)) << item.TEXT;
+        ++i;
     }
+    EXPECT_EQ(i, SHCUTNB);
+    EXPECT_LE(SHCUTNB, SHCUTMAX + 1);
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+// Every default shortcut is one key combination of its own, which the lookup finds for its own
+// entry and whose text reads back as the same code; the trees' menus have none, so that a key in a
+// tree never steals one of the source pane's. The labels show the keys as the user reads them.
+TEST_F(ShortcutTable, EveryDefaultKeyIsItsOwnAndFindsItsEntry) {
+    int32_t with_key = 0;
+    for (int32_t i = 0; i < SHCUTNB; ++i) {
+        const TSHCUT& e = SHCUT[static_cast<size_t>(i)];
+        if (e.SCCUR == 0) continue;
+        ++with_key;
+        SCOPED_TRACE(label(i));
+        EXPECT_EQ(SHCUT_CONFLICT(i, e.SCCUR), -1);
+        EXPECT_EQ(SHCUT_FIND(e.SCCUR), i);
+        EXPECT_EQ(SHCUT_FIND(e.SCCUR, e.SCMENU), i);
+        EXPECT_EQ(SHCUT_CODEOF(SHCUT_TXT(e.SCCUR, 1)), std::optional<int32_t>(e.SCCUR));
+        const bool tree_menu = e.SCMENU != handle_of(MENUID::MENUEDIT) &&
+                               e.SCMENU != handle_of(MENUID::MENUEDIT2) &&
+                               e.SCMENU != handle_of(MENUID::MENUTOOLS);
+        EXPECT_FALSE(tree_menu);
+    }
+    EXPECT_GT(with_key, 0);
+    EXPECT_EQ(label(entry(CMD_BRKCOUNTER)), "Set/clear Breakpoint with counter\tCtrl+F3");
+    EXPECT_EQ(label(entry(CMD_BRKTEMPO)), "Set/Clear tempo Breakpoint\tShift+F3");
+    EXPECT_EQ(label(entry(CMD_FINDTEXT)), "Find text\tCtrl+F");
+    EXPECT_EQ(label(entry(CMD_IDE)), "Launch IDE\tF10");
+    EXPECT_EQ(label(entry(CMD_BRKRESETCOUNTER)), "ReSet initial value counter of a Breakpoint");
+    // A command in several menus has an entry in each, each found by its menu.
+    EXPECT_GE(entry(CMD_PROCLOC, 2), 0);
+    EXPECT_GE(entry(CMD_ASMPROC, 1), 0);
     EXPECT_TRUE(sink.shown.empty());
 }
 
@@ -203,9 +215,9 @@ TEST_F(ShortcutTable, SubmenusSitWhereTheMenuStatesFindThem) {
         if (item.KIND == MENUITEMKIND::SUBMENU) header[item.TEXT] = {item.MENU, position[item.MENU]};
         ++position[item.MENU];
     }
-    EXPECT_EQ(header["ASM data"], std::make_pair(MENUID::MENUEDIT, 30));
-    EXPECT_EQ(header["Set watched"], std::make_pair(MENUID::MENUVAR, 0));
-    EXPECT_EQ(header["Array tracking"], std::make_pair(MENUID::MENUVAR, 4));
+    EXPECT_EQ(header["ASM data"], std::make_pair(MENUID::MENUEDIT, MENUPOS_ASMDATA));
+    EXPECT_EQ(header["Set watched"], std::make_pair(MENUID::MENUVAR, MENUPOS_SETWATCHED));
+    EXPECT_EQ(header["Array tracking"], std::make_pair(MENUID::MENUVAR, MENUPOS_ARRAYTRACKING));
 }
 
 TEST_F(ShortcutTable, AFullTableRefusesFurtherItemsTellingOnce) {
@@ -222,25 +234,25 @@ TEST_F(ShortcutTable, AFullTableRefusesFurtherItemsTellingOnce) {
 
 TEST_F(ShortcutTable, ConflictCheckNamesTheOtherItem) {
     auto menu_text = [](int32_t i) { return label(i); };  // with its key part, which the message drops
-    EXPECT_EQ(SHCUT_CHECK(entry(101), 'C', menu_text), 1);
+    EXPECT_EQ(SHCUT_CHECK(entry(CMD_STEP), 'C', menu_text), 1);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].caption, "Defining New Shortcut");
     EXPECT_EQ(sink.shown[0].text, "Combination not possible, already used by : Run to Cursor");
 
-    EXPECT_EQ(SHCUT_CHECK(entry(503), 'C', menu_text), 0);  // its own code
-    EXPECT_EQ(SHCUT_CHECK(entry(101), 0, menu_text), 0);    // deleting is never a conflict
-    EXPECT_EQ(SHCUT_CHECK(entry(101), SHCUT_CTRL + 'C', menu_text), 0);
+    EXPECT_EQ(SHCUT_CHECK(entry(CMD_CURSOR), 'C', menu_text), 0);  // its own code
+    EXPECT_EQ(SHCUT_CHECK(entry(CMD_STEP), 0, menu_text), 0);      // deleting is never a conflict
+    EXPECT_EQ(SHCUT_CHECK(entry(CMD_STEP), SHCUT_CTRL + 'C', menu_text), 0);
     // The check covers every menu: a tree item cannot take a source pane key.
-    EXPECT_EQ(SHCUT_CHECK(entry(620), SHCUT_SHIFT + SX_VK_F1 + 1, menu_text), 1);
+    EXPECT_EQ(SHCUT_CHECK(entry(CMD_WATCHSHOW), SHCUT_SHIFT + SX_VK_F1 + 1, menu_text), 1);
     EXPECT_EQ(sink.shown.back().text, "Combination not possible, already used by : Previous bookmark");
     EXPECT_EQ(sink.shown.size(), 2u);
 }
 
 TEST_F(ShortcutTable, LookupTakesTheFirstEntryOfTheCode) {
-    EXPECT_EQ(SHCUT_FIND('S'), entry(101));
+    EXPECT_EQ(SHCUT_FIND('S'), entry(CMD_STEP));
     EXPECT_EQ(SHCUT_FIND(0), -1);  // items without a shortcut never fire
     EXPECT_EQ(SHCUT_FIND('Z'), -1);
-    const int32_t thread561 = entry(561, 2), proc553 = entry(553, 1);
+    const int32_t thread561 = entry(CMD_PROCLOC, 2), proc553 = entry(CMD_ASMPROC, 1);
     SHCUT[static_cast<size_t>(thread561)].SCCUR = 'X';
     SHCUT[static_cast<size_t>(proc553)].SCCUR = 'X';
     EXPECT_EQ(SHCUT_FIND('X'), proc553);
@@ -253,13 +265,14 @@ TEST_F(ShortcutTable, LookupTakesTheFirstEntryOfTheCode) {
 TEST_F(ShortcutTable, SavedShortcutsComeBackInTableOrder) {
     // Give each entry of the commands with several entries its own key, and change two others.
     const int32_t keys[] = {'1', '2', '3', '4', '5'};
-    const int32_t changed[] = {entry(561, 0), entry(553, 0), entry(561, 1), entry(553, 1), entry(561, 2)};
+    const int32_t changed[] = {entry(CMD_PROCLOC, 0), entry(CMD_ASMPROC, 0), entry(CMD_PROCLOC, 1),
+                               entry(CMD_ASMPROC, 1), entry(CMD_PROCLOC, 2)};
     for (int k = 0; k < 5; ++k) SHCUT[static_cast<size_t>(changed[k])].SCCUR = SHCUT_CTRL + keys[k];
-    SHCUT[static_cast<size_t>(entry(503))].SCCUR = SHCUT_CTRL + 'C';
-    SHCUT[static_cast<size_t>(entry(101))].SCCUR = 0;  // deleted: not saved, its default comes back
+    SHCUT[static_cast<size_t>(entry(CMD_CURSOR))].SCCUR = SHCUT_CTRL + 'C';
+    SHCUT[static_cast<size_t>(entry(CMD_STEP))].SCCUR = 0;  // deleted: not saved, its default comes back
     const std::vector<int32_t> wanted = [] {
         std::vector<int32_t> c = codes();
-        c[static_cast<size_t>(entry(101))] = 'S';
+        c[static_cast<size_t>(entry(CMD_STEP))] = 'S';
         return c;
     }();
 
@@ -271,19 +284,19 @@ TEST_F(ShortcutTable, SavedShortcutsComeBackInTableOrder) {
     const std::vector<int32_t> relabel = SHCUT_LOAD(saved);
     EXPECT_EQ(codes(), wanted);
     EXPECT_EQ(relabel.size(), saved.size());
-    EXPECT_EQ(relabel.front(), entry(503));
-    EXPECT_EQ(label(entry(503)), "Run to Cursor\tCtrl+C");
+    EXPECT_EQ(relabel.front(), entry(CMD_CURSOR));
+    EXPECT_EQ(label(entry(CMD_CURSOR)), "Run to Cursor\tCtrl+C");
     EXPECT_TRUE(std::is_sorted(relabel.begin(), relabel.end()));
 }
 
 TEST_F(ShortcutTable, ALineBeforeTheLastOneAppliedIsNotApplied) {
-    EXPECT_EQ(SHCUT_INI("513,61516"), entry(513));
-    EXPECT_EQ(LLIMIT, entry(513) + 1);
+    EXPECT_EQ(SHCUT_INI("513,61516"), entry(CMD_FOCUSLINES));
+    EXPECT_EQ(LLIMIT, entry(CMD_FOCUSLINES) + 1);
     EXPECT_EQ(SHCUT_INI("503,61507"), -1);
     EXPECT_EQ(SHCUT[0].SCCUR, 'C');
-    EXPECT_EQ(SHCUT_INI("586,120"), entry(586));  // further on it still applies
-    EXPECT_EQ(SHCUT_INI("9999,83"), -1);          // an id no item has
-    EXPECT_EQ(LLIMIT, entry(586) + 1);
+    EXPECT_EQ(SHCUT_INI("586,120"), entry(CMD_COMPILE));  // further on it still applies
+    EXPECT_EQ(SHCUT_INI("9999,83"), -1);                  // an id no item has
+    EXPECT_EQ(LLIMIT, entry(CMD_COMPILE) + 1);
 
     // Loading starts again from the first entry.
     EXPECT_EQ(SHCUT_LOAD({"503,61507"}), std::vector<int32_t>{0});
@@ -320,8 +333,8 @@ TEST_F(ShortcutTable, LinesTheProgramCannotHaveWrittenChangeNothing) {
     EXPECT_EQ(SHCUT_INI(" 503 , 61507 \r"), 0);
     EXPECT_EQ(SHCUT[0].SCCUR, 61507);
     // A saved 0 clears the entry's shortcut.
-    EXPECT_EQ(SHCUT_INI("101,0"), entry(101));
-    EXPECT_EQ(SHCUT[static_cast<size_t>(entry(101))].SCCUR, 0);
+    EXPECT_EQ(SHCUT_INI("101,0"), entry(CMD_STEP));
+    EXPECT_EQ(SHCUT[static_cast<size_t>(entry(CMD_STEP))].SCCUR, 0);
 }
 
 }  // namespace

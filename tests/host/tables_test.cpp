@@ -7,33 +7,51 @@
 namespace sextant {
 namespace {
 
-TEST(Tables, EachTableHoldsItsCapacityPlusIndexZero) {
+// The loaders check each append against the table's capacity constant and then write at that
+// index: every table must reach it (index 0 included) and no table may be cut shorter.
+TEST(Tables, EachTableReachesTheCapacityItsLimitChecksUse) {
     struct Case {
+        const char* table;
         size_t size;
-        size_t expected;
+        int highest;
     };
     const Case cases[] = {
-        {PROC.size(), 20001},  {RLINE.size(), 100001}, {VRB.size(), 20001},   {UDT.size(), 80001},
-        {CUDT.size(), 100001}, {ARR.size(), 1501},     {DLLDATA.size(), 301}, {EXCLDLINES.size(), 11},
-        {SOURCE.size(), 1001}, {SRCCOMP.size(), 1001},
+        {"PROC", PROC.size(), PROCMAX},      {"RLINE", RLINE.size(), LINEMAX},
+        {"VRB", VRB.size(), VRBMAX},         {"UDT", UDT.size(), TYPEMAX},
+        {"CUDT", CUDT.size(), CUDTMAX},      {"ARR", ARR.size(), ARRMAX},
+        {"DLLDATA", DLLDATA.size(), DLLMAX}, {"EXCLDLINES", EXCLDLINES.size(), EXCLDMAX},
+        {"SOURCE", SOURCE.size(), SRCMAX},   {"SRCCOMP", SRCCOMP.size(), SRCMAX},
+        {"TRANS", TRANS.size(), TRANSMAX},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.size, c.expected);
-    EXPECT_EQ(TRANS.size(), 70001u);
+    for (const Case& c : cases) EXPECT_EQ(c.size, static_cast<size_t>(c.highest) + 1) << c.table;
+    // The marks kept inside the type table's range.
+    EXPECT_LT(TYPESTORABLE, TYPE_BITFIELD);
+    EXPECT_LE(TYPE_BITFIELD, TYPEMAX);
+    EXPECT_LT(VGBLMAX, VRBMAX);
 }
 
+// The names and sizes the variable lines and the value formatting rely on: a few of the
+// runtime's types, found by the indexes the type readers give them.
 TEST(Tables, PredefinedTypesAtStartUp) {
     TABLES_PREDEFINED();
-    const char* names[] = {"Unknown", "Integer", "Byte",     "Ubyte",     "Zstring",  "Short",
-                           "Ushort",  "Void",    "Uinteger", "Longint",   "Ulongint", "Single",
-                           "Double",  "String",  "Fstring",  "fb_Object", "Boolean"};
-    const int sizes[] = {0, 4, 1, 1, 4, 2, 2, 4, 4, 8, 8, 4, 8, 12, 4, 4, 1};
-    for (int i = 0; i <= 16; ++i) {
-        EXPECT_EQ(UDT[i].NM, names[i]) << i;
-        EXPECT_EQ(UDT[i].LG, sizes[i]) << i;
+    struct Case {
+        int index;
+        const char* name;
+        int size;
+    };
+    const Case cases[] = {
+        {TYPE_UNKNOWN, "Unknown", 0}, {TYPE_INTEGER, "Integer", 4}, {TYPE_ZSTRING, "Zstring", 4},
+        {TYPE_VOID, "Void", 4},       {TYPE_STRING, "String", 12},  {TYPE_BOOLEAN, "Boolean", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UDT[c.index].NM, c.name) << c.index;
+        EXPECT_EQ(UDT[c.index].LG, c.size) << c.index;
     }
-    for (int i = 0; i <= 17; ++i) EXPECT_EQ(UDT[i].WHAT, 1) << i;
-    EXPECT_EQ(UDT[18].WHAT, 0);
-    EXPECT_EQ(UDT[7].INDEX, 7);
+    // Every predefined type has a name and is marked as one; the first user type is not.
+    for (int i = 0; i <= TYPE_LASTPREDEF; ++i) EXPECT_EQ(UDT[i].WHAT, 1) << i;
+    for (int i = 1; i < TYPE_LASTPREDEF; ++i) EXPECT_FALSE(UDT[i].NM.empty()) << i;
+    EXPECT_EQ(UDT[TYPE_FIRSTUSER].WHAT, 0);
+    EXPECT_EQ(UDT[TYPE_VOID].INDEX, TYPE_VOID);
 }
 
 TEST(Tables, ResetGivesTheValuesOfANewDebuggee) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "debuginfo/tables.h"
+#include "engine/engine_state.h"
 #include "ui/menus.h"
 #include "ui/shortcut_keys.h"
 #include "ui/toolbar_state.h"
@@ -14,76 +15,88 @@
 namespace sextant {
 namespace {
 
-constexpr BUTSTATE E = BUTSTATE::ENABLED, D = BUTSTATE::DISABLED, K = BUTSTATE::KEPT;
+BUTSTATE At(const TBUTRULE& r, RUNBUTTON b) { return r.BUT[static_cast<size_t>(b)]; }
 
-TEST(ButtonRules, EachRunModeGivesItsButtonsAndStatus) {
-    struct Case {
-        int32_t runtype;
-        BUTSTATE group, halt, kill, exemod, mini;
-        bool sets_status;
-        const char* status;
-        bool stopped;
-    };
-    const Case cases[] = {
-        {1, E, E, E, E, E, true, "Waiting cursor", true},
-        {0, D, K, K, D, K, true, "Running", false},
-        {4, D, K, K, D, K, true, "FAST Running", false},
-        {5, D, K, K, D, K, true, "Released", false},
-        {2, D, K, D, D, K, true, "Auto", false},
-        {6, D, D, D, D, D, true, "Terminated", false},
-        {3, D, D, D, D, D, false, "", false},
-        {7, D, D, D, D, D, false, "", false},
-        {-1, D, D, D, D, D, false, "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.runtype);
-        const TBUTRULE r = BUT_RULE(c.runtype, 1);
-        for (RUNBUTTON b :
-             {RUNBUTTON::STEP, RUNBUTTON::OVER, RUNBUTTON::TOP, RUNBUTTON::BOTTOM, RUNBUTTON::EXIT,
-              RUNBUTTON::AUTO, RUNBUTTON::RUN, RUNBUTTON::FASTRUN, RUNBUTTON::CURSOR, RUNBUTTON::FREE})
-            EXPECT_EQ(r.BUT[static_cast<size_t>(b)], c.group) << static_cast<int>(b);
-        EXPECT_EQ(r.BUT[static_cast<size_t>(RUNBUTTON::HALT)], c.halt);
-        EXPECT_EQ(r.BUT[static_cast<size_t>(RUNBUTTON::KILL)], c.kill);
-        EXPECT_EQ(r.BUT[static_cast<size_t>(RUNBUTTON::EXEMOD)], c.exemod);
-        EXPECT_EQ(r.BUT[static_cast<size_t>(RUNBUTTON::MINI)], c.mini);
-        EXPECT_EQ(r.SETSTATUS, c.sets_status);
-        if (c.sets_status) {
-            EXPECT_EQ(r.STATUS, c.status);
+const RUNBUTTON RUN_GROUP[] = {RUNBUTTON::STEP,   RUNBUTTON::OVER, RUNBUTTON::TOP, RUNBUTTON::BOTTOM,
+                               RUNBUTTON::EXIT,   RUNBUTTON::AUTO, RUNBUTTON::RUN, RUNBUTTON::FASTRUN,
+                               RUNBUTTON::CURSOR, RUNBUTTON::FREE};
+
+// What every run mode must give, whatever the exact states: the run buttons move together and can
+// be pressed only while the debuggee waits at a line, as can "Modify execution"; a debuggee that
+// runs by itself can always be halted; with no debuggee, or after its end, nothing can be pressed.
+TEST(ButtonRules, OnlyAStoppedDebuggeeCanBeResumedAndARunningOneCanBeHalted) {
+    const int32_t modes[] = {RTRUN, RTSTEP, RTAUTO, RTOFF, RTFRUN, RTFREE, RTEND, 7, -1};
+    for (int32_t mode : modes) {
+        SCOPED_TRACE(mode);
+        const TBUTRULE r = BUT_RULE(mode, STOP_STEP);
+        const bool stopped = mode == RTSTEP;
+        for (RUNBUTTON b : RUN_GROUP) EXPECT_EQ(At(r, b), At(r, RUNBUTTON::STEP)) << static_cast<int>(b);
+        EXPECT_EQ(At(r, RUNBUTTON::STEP), stopped ? BUTSTATE::ENABLED : BUTSTATE::DISABLED);
+        EXPECT_EQ(At(r, RUNBUTTON::EXEMOD), At(r, RUNBUTTON::STEP));
+        EXPECT_EQ(r.STOPPED, stopped);
+        const bool runs_by_itself = mode == RTRUN || mode == RTAUTO || mode == RTFRUN || mode == RTFREE;
+        if (runs_by_itself) {
+            EXPECT_NE(At(r, RUNBUTTON::HALT), BUTSTATE::DISABLED);
+            EXPECT_NE(At(r, RUNBUTTON::MINI), BUTSTATE::DISABLED);
         }
-        EXPECT_EQ(r.STOPPED, c.stopped);
+        if (!stopped && !runs_by_itself) {
+            for (size_t i = 0; i < r.BUT.size(); ++i) EXPECT_EQ(r.BUT[i], BUTSTATE::DISABLED) << i;
+        }
+        // Each mode that a debuggee is in says so in the status bar; with none it keeps its text.
+        EXPECT_EQ(r.SETSTATUS, stopped || runs_by_itself || mode == RTEND);
+        if (r.SETSTATUS) {
+            EXPECT_FALSE(r.STATUS.empty());
+        }
     }
 }
 
-TEST(ButtonRules, ButtonIdsAreTheToolbarCommands) {
-    EXPECT_EQ(RUNBUTTON_ID[static_cast<size_t>(RUNBUTTON::STEP)], 101);
-    EXPECT_EQ(RUNBUTTON_ID[static_cast<size_t>(RUNBUTTON::CURSOR)], 503);
-    EXPECT_EQ(RUNBUTTON_ID[static_cast<size_t>(RUNBUTTON::FREE)], 108);
-    EXPECT_EQ(RUNBUTTON_ID[static_cast<size_t>(RUNBUTTON::HALT)], 106);
-    EXPECT_EQ(RUNBUTTON_ID[static_cast<size_t>(RUNBUTTON::KILL)], 113);
-    EXPECT_EQ(RUNBUTTON_ID[static_cast<size_t>(RUNBUTTON::EXEMOD)], 117);
-    EXPECT_EQ(RUNBUTTON_ID[static_cast<size_t>(RUNBUTTON::MINI)], 107);
+// Each run button does what the menu item of the same action does: its command is that item's.
+TEST(ButtonRules, EachRunButtonSendsTheCommandOfItsMenuItem) {
+    const std::pair<RUNBUTTON, const char*> twins[] = {
+        {RUNBUTTON::STEP, "Next step"},
+        {RUNBUTTON::OVER, "Step over procs"},
+        {RUNBUTTON::TOP, "Step top called proc"},
+        {RUNBUTTON::BOTTOM, "Step bottom current proc"},
+        {RUNBUTTON::EXIT, "Step out current proc"},
+        {RUNBUTTON::AUTO, "Step auto"},
+        {RUNBUTTON::RUN, "Run"},
+        {RUNBUTTON::FASTRUN, "Fast Run"},
+        {RUNBUTTON::CURSOR, "Run to Cursor"},
+        {RUNBUTTON::HALT, "Halt running debuggee"},
+        {RUNBUTTON::KILL, "Kill debuggee"},
+        {RUNBUTTON::EXEMOD, "Modify execution"},
+    };
+    for (const auto& [button, text] : twins) {
+        int32_t item = 0;
+        for (const TMENUITEM& m : MENU_LAYOUT())
+            if (m.MENU == MENUID::MENUEDIT && std::string(m.TEXT) == text) item = m.ID;
+        EXPECT_EQ(RUNBUTTON_ID[static_cast<size_t>(button)], item) << text;
+    }
+    // No two buttons share a command.
     EXPECT_EQ(std::set<int32_t>(RUNBUTTON_ID.begin(), RUNBUTTON_ID.end()).size(), RUNBUTTON_ID.size());
 }
 
+// The status bar of a stop names the reason the engine gave; a code the engine never sets shows
+// no reason.
 TEST(StatusTexts, WaitingNamesEveryStopReason) {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "Waiting "},
-        {1, "Waiting cursor"},
-        {2, "Waiting tempo break"},
-        {3, "Waiting break"},
-        {4, "Waiting Break var"},
-        {5, "Waiting Break mem"},
-        {6, "Waiting Halt by user"},
-        {7, "Waiting Access violation"},
-        {8, "Waiting New thread"},
-        {9, "Waiting Exception"},
-        {10, "Waiting "},
-        {20, "Waiting "},
-        {21, "Waiting "},  // outside the table
+        {STOP_STEP, "Waiting "},
+        {STOP_CURSOR, "Waiting cursor"},
+        {STOP_TEMPOBREAK, "Waiting tempo break"},
+        {STOP_BREAK, "Waiting break"},
+        {STOP_BREAKVAR, "Waiting Break var"},
+        {STOP_BREAKMEM, "Waiting Break mem"},
+        {STOP_HALT, "Waiting Halt by user"},
+        {STOP_ACCESS, "Waiting Access violation"},
+        {STOP_NEWTHREAD, "Waiting New thread"},
+        {STOP_EXCEPTION, "Waiting Exception"},
+        {STOP_EXCEPTION + 1, "Waiting "},
+        {STOPLIBEL_MAX, "Waiting "},
+        {STOPLIBEL_MAX + 1, "Waiting "},  // outside the table
         {-3, "Waiting "},
         {1 << 30, "Waiting "},
     };
-    for (const auto& [code, text] : cases) EXPECT_EQ(BUT_RULE(1, code).STATUS, text) << code;
+    for (const auto& [code, text] : cases) EXPECT_EQ(BUT_RULE(RTSTEP, code).STATUS, text) << code;
 }
 
 TEST(StatusTexts, StoppedPartsNameThreadSourceProcedureAndTimer) {
@@ -221,19 +234,19 @@ TEST(MenuLabels, RelabellingUsesTheLastEntryOfAnId) {
     SHCUT_DEFAULTS([](MENUID m) { return static_cast<MENUHANDLE>(m) + 1; });
     ASSERT_EQ(SHCUTNB, 112);
     // 561 is in the variable, procedure and thread menus: the last entry is the thread menu's.
-    const int32_t e561 = MENU_UPDATE_ENTRY(561, "Locate");
+    const int32_t e561 = MENU_UPDATE_ENTRY(CMD_PROCLOC, "Locate");
     ASSERT_GE(e561, 0);
     EXPECT_EQ(SHCUT[static_cast<size_t>(e561)].SCMENU, static_cast<MENUHANDLE>(MENUID::MENUTHREAD) + 1);
-    for (int32_t i = e561 + 1; i < SHCUTNB; ++i) EXPECT_NE(SHCUT[static_cast<size_t>(i)].SCIDNT, 561);
-    const int32_t e553 = MENU_UPDATE_ENTRY(553, "Asm");
+    for (int32_t i = e561 + 1; i < SHCUTNB; ++i) EXPECT_NE(SHCUT[static_cast<size_t>(i)].SCIDNT, CMD_PROCLOC);
+    const int32_t e553 = MENU_UPDATE_ENTRY(CMD_ASMPROC, "Asm");
     EXPECT_EQ(SHCUT[static_cast<size_t>(e553)].SCMENU, static_cast<MENUHANDLE>(MENUID::MENUPROC) + 1);
-    EXPECT_EQ(SHCUT[static_cast<size_t>(MENU_UPDATE_ENTRY(503, "Run to Cursor"))].SCIDNT, 503);
+    EXPECT_EQ(SHCUT[static_cast<size_t>(MENU_UPDATE_ENTRY(CMD_CURSOR, "Run to Cursor"))].SCIDNT, CMD_CURSOR);
     // Without a text the key is the entry itself.
     EXPECT_EQ(MENU_UPDATE_ENTRY(5, ""), 5);
-    EXPECT_EQ(MENU_UPDATE_ENTRY(111, ""), 111);
-    EXPECT_EQ(MENU_UPDATE_ENTRY(112, ""), -1);
+    EXPECT_EQ(MENU_UPDATE_ENTRY(CMD_RESTART, ""), 111);
+    EXPECT_EQ(MENU_UPDATE_ENTRY(CMD_ATTACH, ""), -1);
     EXPECT_EQ(MENU_UPDATE_ENTRY(-1, ""), -1);
-    EXPECT_EQ(MENU_UPDATE_ENTRY(510, "Show var"), -1);  // a plain item has no entry
+    EXPECT_EQ(MENU_UPDATE_ENTRY(CMD_SHOWVAR, "Show var"), -1);  // a plain item has no entry
     SHCUT_CLEAR();
 }
 

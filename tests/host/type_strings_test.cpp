@@ -3,8 +3,8 @@
 // malformed strings.
 #include <gtest/gtest.h>
 
-#include "stab_feed.h"
 #include "core/view.h"
+#include "stab_feed.h"
 
 namespace sextant {
 namespace {
@@ -186,7 +186,7 @@ TEST_F(TypeStrings, ObjectBaseTypeNumberMapsToFbObjectUntilTheModuleEnds) {
     }
     sym("Z:S0", 0x404000);
     EXPECT_EQ(VRB_CURRENT().TYP, 0) << "no object base type known: type 0 stays Unknown";
-    // Another loader (DWARF) left an entry offset in UDT(15).INDEX: a new stabs module ignores it.
+    // Another loader (DWARF) left an entry offset in UDT[15].INDEX: a new stabs module ignores it.
     TYPE_MODULE_END();
     UDT[TYPE_OBJECT].INDEX = 45;
     sym("Y:S45", 0x404004);

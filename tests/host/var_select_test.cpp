@@ -104,7 +104,7 @@ protected:
         RLINE[i].PX = px;
         RLINE[i].SX = 0;
     }
-    // An instance of procedure p holding VRB(first..last), as the engine makes it.
+    // An instance of procedure p holding VRB[first..last], as the engine makes it.
     int32_t instance(uint32_t p, int32_t first, int32_t last) {
         const int32_t n = ++PROCRNB;
         PROCR[n] = TPROCR();

@@ -3,6 +3,8 @@
 // the Wine test (sextant-symbols --json on the running program), so each is written once.
 #pragma once
 
+#include <ostream>
+
 #include "support/table_checks.h"
 
 namespace sextant::test {
@@ -513,6 +515,9 @@ inline const FixtureTables FIXTURE_TABLES[] = {
     {"gcc4.exe", expect_gcc4_tables},
     {"gccflow.exe", expect_gccflow_tables},
 };
+
+// A case prints as its program's name, not as the bytes of its pointers.
+inline void PrintTo(const FixtureTables& c, std::ostream* os) { *os << c.program; }
 
 // The test case of a fixture program: "demo" for demo.exe.
 inline std::string fixture_case_name(const ::testing::TestParamInfo<FixtureTables>& info) {

@@ -76,7 +76,7 @@ inline void expect_var(const TVRB& v, const VarWant& w) {
     }
 }
 
-// The procedures from PROC(first) on, their lines in order, their variables.
+// The procedures from PROC[first] on, their lines in order, their variables.
 inline void expect_procs(const LoadedFile& file, int32_t first, const std::vector<ProcWant>& want) {
     ASSERT_EQ(PROCNB - first + 1, static_cast<int32_t>(want.size()));
     for (size_t k = 0; k < want.size(); ++k) {

@@ -78,7 +78,7 @@ inline void line(Entry e) {
     LINENB = std::max(LINENB, i);
 }
 
-// Globals are VRB(1..VGBLMAX), locals the entries above; absolute addresses come unsigned.
+// Globals are VRB[1..VGBLMAX], locals the entries above; absolute addresses come unsigned.
 inline void var(Entry e) {
     const int32_t i = e.index(1, VRBMAX);
     TVRB& v = VRB[i];
@@ -183,7 +183,7 @@ inline bool TABLES_FROM_JSON(const JsonValue& json, std::string& error) {
             if (!error.empty()) return error = name + ": " + error, false;
         }
     }
-    // The loader closes the newest procedure's variables with PROC(PROCNB + 1).VR.
+    // The loader closes the newest procedure's variables with PROC[PROCNB + 1].VR.
     PROC[PROCNB + 1].VR = static_cast<uint32_t>(VRBLOC + 1);
     return true;
 }

@@ -202,24 +202,30 @@ TEST(DebuggeeThreads, ContextMovesTheInstructionPointerAndSuspendCountsAreKept) 
     EXPECT_EQ(*code, 0u);
 }
 
-TEST(DebuggeeEnd, TerminateGivesExitCode999) {
-    DebugSession s;
-    StopAtSystemBreakpoint(s, "demo.exe");
-    ASSERT_TRUE(DEBUGGEE_TERMINATE().ok);
-    std::optional<uint32_t> code = s.run_to_exit();
-    ASSERT_TRUE(code.has_value());
-    EXPECT_EQ(*code, DEBUGGEE_KILL_CODE);
-}
-
-TEST(DebuggeeEnd, TerminatingTheOnlyThreadEndsTheProcessWith999) {
-    DebugSession s;
-    ExceptionEvent bp = StopAtSystemBreakpoint(s, "demo.exe");
-    HANDLE thread = ThreadAt(s, bp.address + 1);
-    ASSERT_NE(thread, nullptr);
-    ASSERT_TRUE(DEBUGGEE_TERMINATE_THREAD(thread).ok);
-    std::optional<uint32_t> code = s.run_to_exit();
-    ASSERT_TRUE(code.has_value());
-    EXPECT_EQ(*code, DEBUGGEE_KILL_CODE);
+// Either way of ending the debuggee, the whole process or its only thread, ends the process with
+// the kill's exit code.
+TEST(DebuggeeEnd, TheProcessOrItsOnlyThreadTerminatedEndsWith999) {
+    struct Case {
+        const char* name;
+        bool (*end)(DebugSession& s, const ExceptionEvent& system_breakpoint);
+    };
+    const Case cases[] = {
+        {"the process", [](DebugSession&, const ExceptionEvent&) { return DEBUGGEE_TERMINATE().ok; }},
+        {"its only thread",
+         [](DebugSession& s, const ExceptionEvent& bp) {
+             HANDLE thread = ThreadAt(s, bp.address + 1);
+             return thread != nullptr && DEBUGGEE_TERMINATE_THREAD(thread).ok;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugSession s;
+        ExceptionEvent bp = StopAtSystemBreakpoint(s, "demo.exe");
+        ASSERT_TRUE(c.end(s, bp));
+        std::optional<uint32_t> code = s.run_to_exit();
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(*code, DEBUGGEE_KILL_CODE);
+    }
 }
 
 // Attach to a fixture running outside the debugger: engine_loop.exe given an argument loops for

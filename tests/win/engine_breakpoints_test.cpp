@@ -39,12 +39,12 @@ TEST(EngineBreakpoints, TemporaryStopsOncePermanentAtEveryTurnDisabledNever) {
     ASSERT_EQ(BRKNB, 2);
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 24);
-    EXPECT_EQ(STOPCODE, 2);
+    EXPECT_EQ(STOPCODE, STOP_TEMPOBREAK);
     EXPECT_EQ(BRKNB, 1) << "the temporary breakpoint went when it stopped";
     EXPECT_EQ(h.view.marks().back(), "24:0");
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 11);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     EXPECT_EQ(Total(h), 0);
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 11) << "line 24 passed without its breakpoint";
@@ -84,7 +84,7 @@ TEST(EngineBreakpoints, DisabledOnesLetARunToTheCursorPass) {
     BRK_SET(4, 11, src);  // disabled
     RUN_CURSOR(25, src);  // ShowTotal(message): every call passes on the way
     ASSERT_EQ(NextStop(h), 26);
-    EXPECT_EQ(STOPCODE, 1);
+    EXPECT_EQ(STOPCODE, STOP_CURSOR);
     EXPECT_EQ(BRKNB, 2);
     EXPECT_EQ(h.messages.with("Break point Not possible").size(), 0u);
 }
@@ -97,7 +97,7 @@ TEST(EngineBreakpoints, EnabledAgainItStopsAFastRunBeforeItsTarget) {
     BRK_SET(4, 10, src);  // enabled again
     FASTRUN(26, src);
     ASSERT_EQ(NextStop(h), 11);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     EXPECT_EQ(BRK_TARGET_AD(), RLINE[h.line(27, "demo.bas")].AD);
     EXPECT_EQ(h.bytes_check(), "");
 }

@@ -53,7 +53,7 @@ TEST(EngineSteps, SingleStepsThroughTheLoopAndIntoTheCall) {
         ASSERT_EQ(NextStop(h), e.nu);
         EXPECT_EQ(h.procr_names(), e.procs) << "at line " << e.nu;
         EXPECT_EQ(RUNTYPE, RTSTEP);
-        EXPECT_EQ(STOPCODE, 0);
+        EXPECT_EQ(STOPCODE, STOP_STEP);
         EXPECT_EQ(h.bytes_check(), "") << "at line " << e.nu;
     }
     // The instance of SQUARE knows its calling line and lies below main's frame.
@@ -129,7 +129,7 @@ TEST(EngineSteps, StepOverARecursiveCallSkipsTheDeeperInstances) {
     int32_t src = h.source_index("procs.bas");
     RUN_CURSOR(110, src);  // f = Fact(5)
     ASSERT_EQ(NextStop(h), 111);
-    EXPECT_EQ(STOPCODE, 1);
+    EXPECT_EQ(STOPCODE, STOP_CURSOR);
     RUN_STEP();
     ASSERT_EQ(NextStop(h), 53);  // in Fact(5)
     RUN_STEP();
@@ -174,7 +174,7 @@ TEST(EngineRunTo, RunToACursorLineAndItsRefusals) {
 
     RUN_CURSOR(25, src);  // ShowTotal(message)
     ASSERT_EQ(NextStop(h), 26);
-    EXPECT_EQ(STOPCODE, 1);
+    EXPECT_EQ(STOPCODE, STOP_CURSOR);
     EXPECT_EQ(RUNTYPE, RTSTEP);
     EXPECT_EQ(BRK_TARGET_AD(), 0u);
     EXPECT_EQ(h.procr_names(), Names{"main"});
@@ -197,7 +197,7 @@ TEST(EngineRunTo, FastRunRebuildsTheRunningProceduresFromTheStack) {
     FASTRUN(10, src);  // result = n * n, inside Square
     ASSERT_EQ(NextStop(h), 11);
     EXPECT_EQ(RUNTYPE, RTSTEP);
-    EXPECT_EQ(STOPCODE, 1);
+    EXPECT_EQ(STOPCODE, STOP_CURSOR);
     EXPECT_EQ(h.procr_names(), (Names{"main", "SQUARE"}));
     EXPECT_EQ(RLINE[PROCR[2].CL].NU, 24);
     EXPECT_GT(PROCR[1].SK, PROCR[2].SK);
@@ -222,18 +222,18 @@ TEST(EngineRunTo, FastRunStopsEarlyAtABreakpointAndKeepsItsTarget) {
     BRK_SET_ON(1, breakpoint);
     FASTRUN(26, src);
     ASSERT_EQ(NextStop(h), 11);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     EXPECT_EQ(BRK_TARGET_AD(), RLINE[target].AD);
     EXPECT_EQ(h.procr_names(), (Names{"main", "SQUARE"}));
     EXPECT_EQ(h.bytes_check(), "");
     // Run: the breakpoint again at the next turn, then (the breakpoint gone) the target.
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 11);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     BRK_DEL_ALL();
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 27);
-    EXPECT_EQ(STOPCODE, 1);
+    EXPECT_EQ(STOPCODE, STOP_CURSOR);
     EXPECT_EQ(BRK_TARGET_AD(), 0u);
     EXPECT_EQ(h.procr_names(), Names{"main"});
 }
@@ -252,7 +252,7 @@ TEST(EngineRunTo, HaltStopsARunAndAFastRun) {
     int32_t nu = NextStop(h);
     ASSERT_NE(nu, 0);
     EXPECT_EQ(RUNTYPE, RTSTEP);
-    EXPECT_EQ(STOPCODE, 6);
+    EXPECT_EQ(STOPCODE, STOP_HALT);
     Names expected = nu == 9 || nu == 10 ? Names{"main", "TICK"} : Names{"main"};
     EXPECT_EQ(h.procr_names(), expected) << "stopped at " << nu;
     EXPECT_EQ(h.bytes_check(), "");
@@ -267,7 +267,7 @@ TEST(EngineRunTo, HaltStopsARunAndAFastRun) {
     nu = NextStop(h);
     ASSERT_NE(nu, 0);
     EXPECT_EQ(RUNTYPE, RTSTEP);
-    EXPECT_EQ(STOPCODE, 6);
+    EXPECT_EQ(STOPCODE, STOP_HALT);
     expected = nu == 9 || nu == 10 ? Names{"main", "TICK"} : Names{"main"};
     EXPECT_EQ(h.procr_names(), expected) << "stopped at " << nu;
     EXPECT_EQ(h.bytes_check(), "");
@@ -290,7 +290,7 @@ TEST(EngineRunTo, AutomaticSteppingShowsEveryLineUntilHalted) {
     EXPECT_GE(after_halt, 1);
     EXPECT_LE(after_halt, 2);
     EXPECT_EQ(RUNTYPE, RTSTEP);
-    EXPECT_EQ(STOPCODE, 6);
+    EXPECT_EQ(STOPCODE, STOP_HALT);
     EXPECT_GE(h.view.stop_count(), seen + 8);
     EXPECT_EQ(h.bytes_check(), "");
 }
@@ -375,7 +375,7 @@ TEST(EngineEnd, ReleaseRemovesEveryBreakpointByteAndHaltBringsThemBack) {
     int32_t nu = NextStop(h);
     ASSERT_NE(nu, 0);
     EXPECT_EQ(RUNTYPE, RTSTEP);
-    EXPECT_EQ(STOPCODE, 6);
+    EXPECT_EQ(STOPCODE, STOP_HALT);
     Names expected = nu == 9 || nu == 10 ? Names{"main", "TICK"} : Names{"main"};
     EXPECT_EQ(h.procr_names(), expected);
     EXPECT_EQ(h.bytes_check(), "");

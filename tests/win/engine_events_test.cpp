@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
@@ -31,57 +32,45 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST(EngineExceptions, DivideByZeroStopsOnItsLineAndRaisesAgainWhenResumed) {
-    EngineHarness h;
-    ASSERT_TRUE(h.start("engine_divzero.exe"));
-    ASSERT_NE(NextStop(h), 0);
-    h.messages.answer("EXCEPTION", SX_IDYES);
-    RUN_RUN();
-    ASSERT_EQ(NextStop(h), 8);  // q = a \ b
-    EXPECT_EQ(STOPCODE, 9);
-    EXPECT_EQ(RUNTYPE, RTSTEP);
-    EXPECT_EQ(h.procr_names(), (Names{"main", "RATIO"}));
-    auto reports = h.messages.with("EXCEPTION");
-    ASSERT_EQ(reports.size(), 1u);
-    const std::string& text = reports[0].text;
-    EXPECT_EQ(text.rfind("EXCEPTION_INTEGER_DIVIDE_BY_ZERO\r\n", 0), 0u) << text;
-    EXPECT_TRUE(Contains(text, "Possible error on this line but not SURE\r\r")) << text;
-    EXPECT_TRUE(Contains(text, "Proc  : RATIO\r")) << text;
-    EXPECT_TRUE(Contains(text, "Line  : 8 (selected and put in red)\r")) << text;
-    EXPECT_TRUE(Contains(text, "File  : ") && Contains(text, "engine_divzero.bas\r")) << text;
-    EXPECT_TRUE(Contains(text, "\r\rTry To continue ? (if yes change values and/or use [M]odify execution)"));
-    EXPECT_EQ(h.view.exception_lines(), std::vector<int32_t>{h.current()});
-    EXPECT_EQ(h.bytes_check(), "");
+// An exception of the debuggee: reported, answered yes, it stops on its line with its stop reason;
+// then what each program does when it goes on.
+struct ExceptionCase {
+    const char* exe;
+    int32_t line;  // the line reported and stopped on
+    int32_t stopcode;
+    const char* report;  // how the report begins
+    void (*then)(EngineHarness& h);
+};
 
-    // Resumed without changes: raised again at the same line. No: passed back to the program,
-    // which does not handle it; its second chance is reported once more, then the process ends.
+void PrintTo(const ExceptionCase& c, std::ostream* os) { *os << c.exe; }
+
+// Resumed without changes: raised again at the same line. No: passed back to the program, which
+// does not handle it; its second chance is reported once more, then the process ends.
+void RaisedAgainThenEnds(EngineHarness& h) {
     RUN_STEP();
     ASSERT_TRUE(h.messages.wait_for("EXCEPTION", 2));
     ASSERT_TRUE(h.wait_end());
-    reports = h.messages.with("EXCEPTION");
+    auto reports = h.messages.with("EXCEPTION");
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[1].text, reports[0].text);
+    for (const auto& r : reports) EXPECT_TRUE(Contains(r.text, "Line  : ")) << r.text;
     EXPECT_EQ(RUNTYPE, RTEND);
+    EXPECT_EQ(PRUN, 0);
     EXPECT_EQ(h.messages.with(" ").size(), 1u);
 }
 
-TEST(EngineExceptions, NullWriteIsAnAccessViolationAtAddressZero) {
-    EngineHarness h;
-    ASSERT_TRUE(h.start("engine_nullptr.exe"));
-    ASSERT_NE(NextStop(h), 0);
-    h.messages.answer("EXCEPTION", SX_IDYES);
-    RUN_RUN();
-    ASSERT_EQ(NextStop(h), 5);  // *p = v
-    EXPECT_EQ(STOPCODE, 7);
-    auto reports = h.messages.with("EXCEPTION");
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].text.rfind(
-                  "EXCEPTION_ACCESS_VIOLATION\r\nTRYING TO WRITE AT ADR (dec/hex) : 0 / 0\r\n", 0),
-              0u)
-        << reports[0].text;
-    EXPECT_EQ(reports[0].flags & 0xF, SX_MB_YESNO);
-    EXPECT_EQ(h.current_eip(), RLINE[h.current()].AD);
-    // The user moves on past the faulting line and the program ends normally.
+void DivideByZero(EngineHarness& h) {
+    EXPECT_EQ(h.procr_names(), (Names{"main", "RATIO"}));
+    const std::string text = h.messages.with("EXCEPTION").at(0).text;
+    EXPECT_TRUE(Contains(text, "Possible error on this line but not SURE\r\r")) << text;
+    EXPECT_TRUE(Contains(text, "Proc  : RATIO\r")) << text;
+    EXPECT_TRUE(Contains(text, "File  : ") && Contains(text, "engine_divzero.bas\r")) << text;
+    EXPECT_TRUE(Contains(text, "\r\rTry To continue ? (if yes change values and/or use [M]odify execution)"));
+    RaisedAgainThenEnds(h);
+}
+
+// The user moves on past the faulting line and the program ends normally.
+void NullWrite(EngineHarness& h) {
     int32_t src = h.source_index("engine_nullptr.bas");
     EXE_MOD(5, src);  // End Sub
     EXPECT_EQ(h.current_nu(), 6);
@@ -90,20 +79,53 @@ TEST(EngineExceptions, NullWriteIsAnAccessViolationAtAddressZero) {
     EXPECT_EQ(h.messages.with("EXCEPTION").size(), 1u);
 }
 
-TEST(EngineExceptions, ACallToAddressZeroIsReportedForTheCallingLine) {
-    EngineHarness h;
-    ASSERT_TRUE(h.start("engine_crash.exe"));
-    ASSERT_NE(NextStop(h), 0);
-    RUN_RUN();  // both reports answered No
-    ASSERT_TRUE(h.wait_end());
-    auto reports = h.messages.with("EXCEPTION");
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].text.rfind("EXCEPTION_ACCESS_VIOLATION\r\n", 0), 0u);
-    EXPECT_TRUE(Contains(reports[0].text, "Line  : 7 (selected and put in red)")) << reports[0].text;
-    EXPECT_TRUE(Contains(reports[1].text, "Line  : 7 (selected and put in red)")) << reports[1].text;
-    EXPECT_EQ(RUNTYPE, RTEND);
-    EXPECT_EQ(PRUN, 0);
+// A call to address zero faults outside the program's code: it is reported for the calling line,
+// each time it is raised.
+void CallToZero(EngineHarness& h) {
+    RaisedAgainThenEnds(h);
+    for (const auto& r : h.messages.with("EXCEPTION"))
+        EXPECT_TRUE(Contains(r.text, "Line  : 7 (selected and put in red)")) << r.text;
 }
+
+const ExceptionCase EXCEPTION_CASES[] = {
+    {"engine_divzero.exe", 8, STOP_EXCEPTION, "EXCEPTION_INTEGER_DIVIDE_BY_ZERO\r\n",
+     DivideByZero},  // q = a \ b
+    {"engine_nullptr.exe", 5, STOP_ACCESS,
+     "EXCEPTION_ACCESS_VIOLATION\r\nTRYING TO WRITE AT ADR (dec/hex) : 0 / 0\r\n", NullWrite},  // *p = v
+    {"engine_crash.exe", 7, STOP_ACCESS, "EXCEPTION_ACCESS_VIOLATION\r\n", CallToZero},
+};
+
+class EngineExceptions : public ::testing::TestWithParam<ExceptionCase> {};
+
+TEST_P(EngineExceptions, ReportedForItsLineThenStoppedThereWithItsReason) {
+    const ExceptionCase& c = GetParam();
+    EngineHarness h;
+    ASSERT_TRUE(h.start(c.exe));
+    ASSERT_NE(NextStop(h), 0);
+    h.messages.answer("EXCEPTION", SX_IDYES);
+    RUN_RUN();
+    ASSERT_EQ(NextStop(h), c.line);
+    EXPECT_EQ(STOPCODE, c.stopcode);
+    EXPECT_EQ(RUNTYPE, RTSTEP);
+    auto reports = h.messages.with("EXCEPTION");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text.rfind(c.report, 0), 0u) << reports[0].text;
+    EXPECT_TRUE(
+        Contains(reports[0].text, "Line  : " + std::to_string(c.line) + " (selected and put in red)\r"))
+        << reports[0].text;
+    EXPECT_EQ(reports[0].flags & 0xF, SX_MB_YESNO);
+    // The line is marked in its pane, and the thread waits at its start with every byte in place.
+    EXPECT_EQ(h.view.exception_lines(), std::vector<int32_t>{h.current()});
+    EXPECT_EQ(h.current_eip(), RLINE[h.current()].AD);
+    EXPECT_EQ(h.bytes_check(), "");
+    c.then(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EngineExceptions, ::testing::ValuesIn(EXCEPTION_CASES),
+                         [](const ::testing::TestParamInfo<ExceptionCase>& info) {
+                             const std::string exe = info.param.exe;
+                             return exe.substr(0, exe.find('.'));
+                         });
 
 TEST(EngineEvents, ADebugStringIsShownAndTheRunGoesOn) {
     EngineHarness h;
@@ -147,7 +169,7 @@ TEST(EngineThreads, ASecondThreadReachingALineStopsAndAsksToKeepIt) {
     ASSERT_TRUE(h.start("engine_thread2.exe"));
     h.messages.always("New Thread", SX_IDYES);
     ASSERT_EQ(StepOverThreadCreate(h), (std::vector<int32_t>{7, 13}));
-    EXPECT_EQ(STOPCODE, 8);
+    EXPECT_EQ(STOPCODE, STOP_NEWTHREAD);
     EXPECT_EQ(RUNTYPE, RTSTEP);
     ASSERT_EQ(THREADNB, 1);
     EXPECT_EQ(THREAD[1].SV, h.line(7));   // done = done + 1, in the second thread
@@ -286,7 +308,7 @@ TEST(EngineLibraries, LoadedUnloadedAndLoadedAgainAtAnotherBase) {
     BRK_SET_ON(1, body);
     RUN_RUN();
     ASSERT_EQ(NextStop(h), 8);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     // The library's module-level code ran at its load and returned without passing an end line.
     EXPECT_EQ(h.procr_names(), (Names{"main", "ADDNUMBERS"}));
     BRK_DEL_ALL();

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/handles_win32.h"
 #include "core/messages.h"
 #include "core/view.h"
+#include "engine/handles_win32.h"
 
 namespace sextant::test {
 
@@ -142,9 +142,9 @@ public:
     // The current thread's current line and its number.
     int32_t current() const;
     int32_t current_nu() const;
-    // The procedure instances of PROCR(1..PROCRNB), outermost first, by name.
+    // The procedure instances of PROCR[1..PROCRNB], outermost first, by name.
     std::vector<std::string> procr_names() const;
-    // The libraries' globals entries of PROCR(1..PROCRNB): their load addresses.
+    // The libraries' globals entries of PROCR[1..PROCRNB]: their load addresses.
     std::vector<uint32_t> globals_entries() const;
     // The stopped thread sits at the start of its line, and every armable line holds the
     // breakpoint byte (or, with `released`, every line its saved byte). Empty when it holds,

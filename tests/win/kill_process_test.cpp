@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <ostream>
+
 #include "debuginfo/tables.h"
 #include "engine/debuggee_win32.h"
 #include "engine/line_dispatch_win32.h"
@@ -24,7 +26,7 @@ std::string KillText(const std::string& reason) {
            "program first";
 }
 
-// The state a kill leaves: the process gone with the kill's exit code, PRUN 0, RUNTYPE 6, the
+// The state a kill leaves: the process gone with the kill's exit code, PRUN 0, RUNTYPE RTEND, the
 // debug thread ended.
 void ExpectKilled(HANDLE watch) {
     EXPECT_EQ(WaitForSingleObject(watch, WAIT_MS), WAIT_OBJECT_0) << "the process still runs";
@@ -43,7 +45,8 @@ ULONG SuspendCount(HANDLE thread) {
     auto query = reinterpret_cast<Query>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
     ULONG count = 99;
-    if (query == nullptr || query(thread, THREAD_SUSPEND_COUNT, &count, sizeof count, nullptr) != 0) return 99;
+    if (query == nullptr || query(thread, THREAD_SUSPEND_COUNT, &count, sizeof count, nullptr) != 0)
+        return 99;
     return count;
 }
 
@@ -95,20 +98,53 @@ TEST_F(KillTest, DeclinedLeavesTheDebuggeeUntouched) {
     ExpectKilled(watch.get());
 }
 
-// The stopped thread ends with its process, still suspended: resuming a thread of a process
-// that has ended crashes Wine's server once the debug thread has gone.
-TEST_F(KillTest, AcceptedWhileStoppedThenReadyForTheNextProgram) {
-    StartLoop("long");
-    OwnedHandle stopped = StoppedThread();
+// The moments a kill is accepted at.
+enum class KillMoment { RIGHT_AFTER_START, STOPPED, RUNNING };
+
+void PrintTo(KillMoment m, std::ostream* os) {
+    *os << (m == KillMoment::RIGHT_AFTER_START ? "right after the start"
+            : m == KillMoment::STOPPED         ? "stopped"
+                                               : "running");
+}
+
+class KillAccepted : public KillTest, public ::testing::WithParamInterface<KillMoment> {
+protected:
+    void Reach(KillMoment m) {
+        if (m == KillMoment::RIGHT_AFTER_START) {
+            TREAT_FILE_FROM("", LoopLine("long"));
+            ASSERT_TRUE(WAIT_UNTIL([] { return PRUN != 0; }));
+            watch.reset(OPEN_WATCH(DBGPROCID));
+            ASSERT_TRUE(watch.valid());
+            return;
+        }
+        StartLoop("long");
+        if (HasFatalFailure()) return;
+        if (m == KillMoment::RUNNING) {
+            RUN_RUN();
+            Sleep(300);
+            EXPECT_EQ(RUNTYPE.load(), RTRUN);
+        }
+    }
+};
+
+// Whenever the kill is accepted, the process ends with the kill's code and the next program
+// starts and stops as the first did. A stopped thread ends with its process, still suspended:
+// resuming a thread of a process that has ended crashes Wine's server once the debug thread has
+// gone.
+TEST_P(KillAccepted, EndsTheProcessThenReadyForTheNextProgram) {
+    ASSERT_NO_FATAL_FAILURE(Reach(GetParam()));
+    OwnedHandle stopped;
+    if (GetParam() == KillMoment::STOPPED) stopped = StoppedThread();
     boxes.answer(KILL_CAPTION, SX_IDYES);
     EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
     ExpectKilled(watch.get());
-    EXPECT_EQ(SuspendCount(stopped.get()), 1u) << "the killed program's thread was resumed";
+    if (stopped.valid()) {
+        EXPECT_EQ(SuspendCount(stopped.get()), 1u) << "the killed program's thread was resumed";
+    }
     bool ended = false;
     for (const ShownBox& b : boxes.all()) ended = ended || b.text == "END OF DEBUGGED PROCESS";
     EXPECT_TRUE(ended);
 
-    // The next program starts and stops as the first did.
     ASSERT_TRUE(StartAndStop(FIXTURE_PATH("demo.exe")));
     EXPECT_EQ(PRUN.load(), -1);
     EXPECT_EQ(FLAGKILL.load(), 0);
@@ -116,25 +152,20 @@ TEST_F(KillTest, AcceptedWhileStoppedThenReadyForTheNextProgram) {
     EXPECT_EQ(SAVEXE[1], FIXTURE_PATH("engine_loop.exe"));
 }
 
-TEST_F(KillTest, AcceptedRightAfterTheStart) {
-    TREAT_FILE_FROM("", LoopLine("long"));
-    ASSERT_TRUE(WAIT_UNTIL([] { return PRUN != 0; }));
-    watch.reset(OPEN_WATCH(DBGPROCID));
-    ASSERT_TRUE(watch.valid());
-    boxes.answer(KILL_CAPTION, SX_IDYES);
-    EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
-    ExpectKilled(watch.get());
-}
-
-TEST_F(KillTest, AcceptedWhileRunning) {
-    StartLoop("long");
-    RUN_RUN();
-    Sleep(300);
-    EXPECT_EQ(RUNTYPE.load(), RTRUN);
-    boxes.answer(KILL_CAPTION, SX_IDYES);
-    EXPECT_EQ(KILL_PROCESS(KILL_REASON_COMMAND), -1);
-    ExpectKilled(watch.get());
-}
+INSTANTIATE_TEST_SUITE_P(Moments, KillAccepted,
+                         ::testing::Values(KillMoment::RIGHT_AFTER_START, KillMoment::STOPPED,
+                                           KillMoment::RUNNING),
+                         [](const ::testing::TestParamInfo<KillMoment>& info) {
+                             switch (info.param) {
+                                 case KillMoment::RIGHT_AFTER_START:
+                                     return std::string("RightAfterTheStart");
+                                 case KillMoment::STOPPED:
+                                     return std::string("WhileStopped");
+                                 case KillMoment::RUNNING:
+                                     return std::string("WhileRunning");
+                             }
+                             return std::string("Unknown");
+                         });
 
 // A process that ends under a stop (here killed from outside, as when another of its threads
 // ends the program): a command that comes after the end leaves the stopped thread alone.

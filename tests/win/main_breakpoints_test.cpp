@@ -12,6 +12,7 @@
 
 #include "engine/breakpoints.h"
 #include "ui/brk_manage_win32.h"
+#include "ui/command_ids.h"
 #include "ui/gui_view_win32.h"
 #include "ui/menus_win32.h"
 #include "win/fixture_paths.h"
@@ -74,49 +75,51 @@ protected:
 TEST_F(MainBreakpoints, MenuCommandsMarkTheLinesAndARunStopsThere) {
     TREAT_FILE_FROM(FIXTURE_PATH("demo.exe"), "");
     ASSERT_TRUE(WaitStop(1));
-    EXPECT_TRUE(Grayed(502)) << "no breakpoint yet";
-    for (int id : {500, 501, 520, 521, 522, 515}) EXPECT_FALSE(Grayed(id)) << id;
+    EXPECT_TRUE(Grayed(CMD_BRKMANAGE)) << "no breakpoint yet";
+    for (int id :
+         {CMD_BRKSET, CMD_BRKTEMPO, CMD_BRKCOUNTER, CMD_BRKCHANGECOUNTER, CMD_BRKRESETCOUNTER, CMD_BRKENABLE})
+        EXPECT_FALSE(Grayed(id)) << id;
 
-    OnLine(11, 500);
+    OnLine(11, CMD_BRKSET);
     ASSERT_EQ(BRKNB, 1);
-    EXPECT_FALSE(Grayed(502));
+    EXPECT_FALSE(Grayed(CMD_BRKMANAGE));
     CharFormat f = LineFormat(11);
     EXPECT_EQ(f.colour, CLRPERBRK);
     EXPECT_TRUE(f.bold && f.underline);
-    OnLine(24, 501);
+    OnLine(24, CMD_BRKTEMPO);
     EXPECT_EQ(LineFormat(24).colour, CLRTMPBRK);
     OnLine(12, 0);  // the caret there, then its shortcut F3
     SendMessageA(WINDMAIN, WM_KEYDOWN, VK_F3, 0);
     EXPECT_EQ(BRK_FIND(12, SHWTAB), 3);
     EXPECT_EQ(LineFormat(12).colour, CLRPERBRK);
-    OnLine(12, 500);
+    OnLine(12, CMD_BRKSET);
     EXPECT_EQ(BRK_FIND(12, SHWTAB), 0);
-    OnLine(21, 500);  // a blank line
+    OnLine(21, CMD_BRKSET);  // a blank line
     EXPECT_EQ(boxes.with("Break point Not possible").size(), 1u);
     EXPECT_EQ(BRKNB, 2);
 
     // Run: the temporary breakpoint stops, goes, and its line is left as the current line.
     const size_t before = view.stops;
-    SendMessageA(WINDMAIN, WM_COMMAND, 105, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_RUN, 0);
     ASSERT_TRUE(WaitStop(before + 1));
     EXPECT_EQ(CURLIG, 24);
     EXPECT_EQ(BRKNB, 1);
     EXPECT_EQ(LineFormat(24).colour, CLRCURLINE);
-    SendMessageA(WINDMAIN, WM_COMMAND, 105, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_RUN, 0);
     ASSERT_TRUE(WaitStop(before + 2));
     EXPECT_EQ(CURLIG, 11);
     EXPECT_EQ(LineFormat(11).colour, CLRCURLINE ^ CLRPERBRK);
-    EXPECT_EQ(STOPCODE, 3);
+    EXPECT_EQ(STOPCODE, STOP_BREAK);
     // Stepping off it, the line keeps its breakpoint colour.
-    SendMessageA(WINDMAIN, WM_COMMAND, 101, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_STEP, 0);
     ASSERT_TRUE(WaitStop(before + 3));
     EXPECT_EQ(LineFormat(11).colour, CLRPERBRK);
-    OnLine(11, 515);
+    OnLine(11, CMD_BRKENABLE);
     EXPECT_EQ(LineFormat(11).colour, CLRBRKDISABLED);
-    OnLine(11, 500);  // a set command on a disabled one clears it
+    OnLine(11, CMD_BRKSET);  // a set command on a disabled one clears it
     EXPECT_EQ(BRKNB, 0);
     EXPECT_TRUE(LineFormat(11).automatic);
-    EXPECT_TRUE(Grayed(502));
+    EXPECT_TRUE(Grayed(CMD_BRKMANAGE));
 }
 
 // What the dialog showed and did, step by step, read on a timer inside its modal loop.
@@ -144,10 +147,10 @@ void CALLBACK DialogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
 TEST_F(MainBreakpoints, TheDialogShowsEachBreakpointAndItsButtonsAct) {
     TREAT_FILE_FROM(FIXTURE_PATH("demo.exe"), "");
     ASSERT_TRUE(WaitStop(1));
-    OnLine(11, 500);
-    OnLine(16, 501);
-    OnLine(24, 500);
-    OnLine(24, 515);
+    OnLine(11, CMD_BRKSET);
+    OnLine(16, CMD_BRKTEMPO);
+    OnLine(24, CMD_BRKSET);
+    OnLine(24, CMD_BRKENABLE);
     ASSERT_EQ(BRKNB, 3);
 
     auto click = [](int id) {
@@ -180,7 +183,7 @@ TEST_F(MainBreakpoints, TheDialogShowsEachBreakpointAndItsButtonsAct) {
         },
         click(BRKMNG_DELALL)};
     SetTimer(nullptr, 0, 30, DialogTimer);
-    SendMessageA(WINDMAIN, WM_COMMAND, 502, 0);  // returns when the dialog is closed
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_BRKMANAGE, 0);  // returns when the dialog is closed
     ASSERT_EQ(script.next, script.steps.size()) << "the dialog closed early";
     ASSERT_EQ(script.seen.size(), 17u);
     EXPECT_EQ(script.seen[0], "DSB demo.bas [11] cntr=0 >> result = n * n");
@@ -196,7 +199,7 @@ TEST_F(MainBreakpoints, TheDialogShowsEachBreakpointAndItsButtonsAct) {
     EXPECT_EQ(script.seen[16], "16") << "a click on a row's text shows its line";
     EXPECT_EQ(BRKNB, 0) << "delete all";
     for (int32_t line : {11, 16, 24}) EXPECT_TRUE(LineFormat(line).automatic) << line;
-    EXPECT_TRUE(Grayed(502));
+    EXPECT_TRUE(Grayed(CMD_BRKMANAGE));
 }
 
 }  // namespace

@@ -28,22 +28,7 @@
 namespace sextant {
 namespace {
 
-// Holds the modifier keys as the thread's keyboard state (which GetKeyState reads) for its life.
-class HeldKeys {
-public:
-    explicit HeldKeys(std::initializer_list<int> keys) {
-        GetKeyboardState(saved_);
-        BYTE state[256];
-        std::memcpy(state, saved_, sizeof state);
-        for (int vk : {VK_CONTROL, VK_LCONTROL, VK_MENU, VK_LMENU, VK_SHIFT, VK_LSHIFT}) state[vk] = 0;
-        for (int vk : keys) state[vk] = 0x80;
-        SetKeyboardState(state);
-    }
-    ~HeldKeys() { SetKeyboardState(saved_); }
-
-private:
-    BYTE saved_[256];
-};
+using test::HeldKeys;
 
 // A shortcut given to an entry for the life of the object.
 class TempShortcut {
@@ -111,7 +96,7 @@ protected:
 };
 
 TEST_F(MainCommands, ShortcutFiresOnlyAnEnabledUncheckedItem) {
-    TempShortcut timer(MENUTOOLS, 599, SHCUT_CTRL + 'Q');
+    TempShortcut timer(MENUTOOLS, CMD_FASTTIMER, SHCUT_CTRL + 'Q');
     {
         HeldKeys ctrl{VK_CONTROL};
         EXPECT_EQ(Key('Q'), -1);
@@ -121,7 +106,7 @@ TEST_F(MainCommands, ShortcutFiresOnlyAnEnabledUncheckedItem) {
     EXPECT_EQ(shown[0].caption, "Fast run timer");
     EXPECT_EQ(shown[0].text.rfind("Elapsed Time : ", 0), 0u);
     // The same command from its menu item.
-    SendMessageA(WINDMAIN, WM_COMMAND, 599, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_FASTTIMER, 0);
     EXPECT_EQ(Captions(), std::vector<std::string>{"Fast run timer"});
 
     // Without Ctrl the code differs: nothing.
@@ -140,9 +125,9 @@ TEST_F(MainCommands, ShortcutFiresOnlyAnEnabledUncheckedItem) {
 
 TEST_F(MainCommands, ShortcutSearchStopsAtTheFirstEntryWithTheCode) {
     // "Settings" comes before "Show fast run timer" in the table and is gray (no operation yet).
-    ASSERT_TRUE(GetMenuState(MENUTOOLS, 580, MF_BYCOMMAND) & MF_GRAYED);
-    TempShortcut settings(MENUTOOLS, 580, 'Q');
-    TempShortcut timer(MENUTOOLS, 599, 'Q');
+    ASSERT_TRUE(GetMenuState(MENUTOOLS, CMD_SETTINGS, MF_BYCOMMAND) & MF_GRAYED);
+    TempShortcut settings(MENUTOOLS, CMD_SETTINGS, 'Q');
+    TempShortcut timer(MENUTOOLS, CMD_FASTTIMER, 'Q');
     EXPECT_EQ(Key('Q'), 0);
     EXPECT_TRUE(Captions().empty());
 }
@@ -159,12 +144,12 @@ TEST_F(MainCommands, TreeKeysLookOnlyAtTheTreesMenu) {
         return SendMessageA(WINDMAIN, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&key));
     };
     // A tools shortcut is not seen from a tree.
-    TempShortcut timer(MENUTOOLS, 599, 'W');
+    TempShortcut timer(MENUTOOLS, CMD_FASTTIMER, 'W');
     EXPECT_EQ(notify(TVIEWPRC, ID_TREEPRC), 0);
     EXPECT_TRUE(Captions().empty());
 
     // "Toggle sort by module or by proc" from the procedure tree, once procedures are known.
-    TempShortcut sort(MENUPROC, 552, 'W');
+    TempShortcut sort(MENUPROC, CMD_PROCSORT, 'W');
     PROCNB = 0;
     MENU_ENABLE();
     EXPECT_EQ(notify(TVIEWPRC, ID_TREEPRC), 0);  // gray
@@ -186,7 +171,7 @@ TEST_F(MainCommands, TreeKeysLookOnlyAtTheTreesMenu) {
 }
 
 TEST_F(MainCommands, SourcePaneKeysReachTheShortcuts) {
-    TempShortcut timer(MENUTOOLS, 599, 'Q');
+    TempShortcut timer(MENUTOOLS, CMD_FASTTIMER, 'Q');
     MSGFILTER filter{};
     filter.nmhdr.hwndFrom = RICHEDITCUR;
     filter.nmhdr.idFrom = ID_SOURCEPANE;
@@ -309,11 +294,11 @@ TEST_F(MainCommands, RunCommandsDoNothingWhileNoThreadIsStopped) {
     RUNTYPE = RTRUN;
     BUT_ENABLE();
     MENU_ENABLE();
-    ASSERT_FALSE(GetMenuState(MENUEDIT, 101, MF_BYCOMMAND) & MF_GRAYED);
+    ASSERT_FALSE(GetMenuState(MENUEDIT, CMD_STEP, MF_BYCOMMAND) & MF_GRAYED);
     const int32_t stopcode = STOPCODE;
-    STOPCODE = 5;
-    EXPECT_EQ(Key('S'), -1);  // the item is enabled: the command is sent
-    EXPECT_EQ(STOPCODE, 5);   // and does nothing
+    STOPCODE = STOP_BREAKMEM;
+    EXPECT_EQ(Key('S'), -1);             // the item is enabled: the command is sent
+    EXPECT_EQ(STOPCODE, STOP_BREAKMEM);  // and does nothing
     EXPECT_EQ(RUNTYPE, RTRUN);
     PRUN = 0;
     RUNTYPE = RTOFF;

@@ -1,16 +1,18 @@
-// Layout of the main window: where DSP_SIZE puts the controls of each DSPTYP at two window sizes,
-// a very small window, minimising, and the mini window and back to the exact rectangle. Runs the
+// Layout of the main window: at two window sizes every layout keeps its controls inside the window
+// and apart, in the order the user finds them; the enlarge and notes buttons and back; a very small
+// window, minimising, and the mini window and back to the exact rectangle. Runs the
 // real main window under Wine on a virtual display.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
 #include "debuginfo/tables.h"
+#include "ui/command_ids.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "win/ui_test_support.h"
@@ -20,8 +22,6 @@ namespace {
 
 using test::Box;
 using test::BoxInParent;
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 class Layout : public ::testing::Test {
 protected:
@@ -70,59 +70,143 @@ const std::pair<int, int> SIZES[] = {{888, 560}, {1202, 733}};
 
 const HWND* TREES[] = {&TVIEWVAR, &TVIEWPRC, &TVIEWTHD, &TVIEWWCH};
 
+bool Shown(HWND control) { return (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+int Bottom(const Box& b) { return b.y + b.h; }
+int Right(const Box& b) { return b.x + b.w; }
+
+// What every layout must give the user: each control that is shown lies inside the window and
+// covers no other shown control. The toolbar's buttons have fixed places of their own (the main
+// window's test checks them), and two controls take their height from the system rather than from
+// the layout: the status bar, docked at the bottom, and the bookmarks' combo box, whose selection
+// field is as high as its font needs. NOTE(2026-12-25): under Wine that field is 20 pixels, two
+// more than its row, and the status bar 20 pixels, two more than the notes layout leaves it; both
+// cover the row below them by those pixels, so their bottom edges are not held to the rows.
+bool LaidOut(HWND control) {
+    char kind[32] = {};
+    GetClassNameA(control, kind, sizeof kind);
+    return control != DBGSTATUS && control != BMKH && std::string(kind) != "Button";
+}
+
+void ExpectInsideAndApart(int w, int h) {
+    std::vector<std::pair<HWND, Box>> shown;
+    for (HWND c = GetWindow(WINDMAIN, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (Shown(c)) shown.emplace_back(c, BoxInParent(c));
+    ASSERT_FALSE(shown.empty());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Box& b = shown[i].second;
+        const int id = GetDlgCtrlID(shown[i].first);
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && Right(b) <= w && Bottom(b) <= h) << "control " << id << " " << b;
+        if (!LaidOut(shown[i].first)) continue;
+        for (size_t k = i + 1; k < shown.size(); ++k) {
+            if (!LaidOut(shown[k].first)) continue;
+            const Box& o = shown[k].second;
+            const bool apart = Right(b) <= o.x || Right(o) <= b.x || Bottom(b) <= o.y || Bottom(o) <= b.y;
+            EXPECT_TRUE(apart) << "controls " << id << " " << b << " and " << GetDlgCtrlID(shown[k].first)
+                               << " " << o;
+        }
+    }
+}
+
+// The places of the controls that are shown.
+std::map<HWND, Box> ShownPlaces() {
+    std::map<HWND, Box> places;
+    for (HWND c = GetWindow(WINDMAIN, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (Shown(c)) places[c] = BoxInParent(c);
+    return places;
+}
+
+// The shown source pane and tree.
+HWND Pane() { return RICHEDITCUR ? RICHEDITCUR.load() : RICHEDIT_FIND(0); }
+HWND ShownTree() {
+    for (const HWND* tree : TREES)
+        if (Shown(*tree)) return *tree;
+    return TVIEWVAR;
+}
+
 TEST_F(Layout, NormalSourcesLeftTreesRightThenBookmarksWatchesBreakAndDump) {
     for (auto [w, h] : SIZES) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         SetClient(w, h);
-        const int left = Round(3.0 * w / 5), right = Round(2.0 * w / 5), half = Round(w / 2.0);
-        const int p = h - 196, y = 66 + p;
-        EXPECT_EQ(BoxInParent(HCURLINE), (Box{0, 28, w, 18}));
-        EXPECT_EQ(BoxInParent(HTAB1), (Box{0, 46, left, 20}));
-        EXPECT_EQ(BoxInParent(HTAB2), (Box{left, 46, right, 20}));
-        EXPECT_EQ(BoxInParent(RICHEDIT_FIND(0)), (Box{0, 66, left, p}));
-        for (const HWND* tree : TREES) EXPECT_EQ(BoxInParent(*tree), (Box{left, 66, right, p}));
-        Box bookmarks = BoxInParent(BMKH);  // a combo box keeps the height of its selection field
-        EXPECT_EQ((Box{bookmarks.x, bookmarks.y, bookmarks.w, 18}), (Box{0, y, w, 18}));
-        EXPECT_EQ(BoxInParent(WTCHLBL[0]), (Box{0, y + 18, half, 18}));
-        EXPECT_EQ(BoxInParent(WTCHLBL[1]), (Box{half, y + 18, half, 18}));
-        EXPECT_EQ(BoxInParent(WTCHLBL[2]), (Box{0, y + 36, half, 18}));
-        EXPECT_EQ(BoxInParent(WTCHLBL[3]), (Box{half, y + 36, half, 18}));
-        EXPECT_EQ(BoxInParent(BRKVHND), (Box{0, y + 54, w, 18}));
-        EXPECT_EQ(BoxInParent(LISTVIEW1), (Box{0, y + 72, w, 37}));
-        // The bottom 21 pixels are the status bar's, docked again at the new size.
-        EXPECT_EQ(y + 72 + 37, h - 21);
-        Box bar = BoxInParent(DBGSTATUS);
-        EXPECT_EQ(bar.y + bar.h, h);
-        EXPECT_EQ(bar.w, w);
+        ExpectInsideAndApart(w, h);
+        // Sources and trees side by side, each under its tab, together as wide as the window.
+        const Box pane = BoxInParent(Pane()), tree = BoxInParent(ShownTree());
+        const Box tab1 = BoxInParent(HTAB1), tab2 = BoxInParent(HTAB2);
+        EXPECT_EQ(pane.x, 0);
+        EXPECT_EQ(Right(pane), tree.x);
+        EXPECT_EQ(Right(tree), w);
+        EXPECT_EQ(pane.y, tree.y);
+        EXPECT_EQ(pane.h, tree.h);
+        EXPECT_GT(pane.w, tree.w) << "the sources have the larger part";
+        EXPECT_EQ((Box{tab1.x, Bottom(tab1), tab1.w, 0}), (Box{pane.x, pane.y, pane.w, 0}));
+        EXPECT_EQ((Box{tab2.x, Bottom(tab2), tab2.w, 0}), (Box{tree.x, tree.y, tree.w, 0}));
+        // The current-line label right above the tabs, the width of the window.
+        const Box current = BoxInParent(HCURLINE);
+        EXPECT_EQ(Bottom(current), tab1.y);
+        EXPECT_EQ(current.w, w);
+        // Below the panes, row under row: bookmarks, two rows of watch labels side by side, the
+        // break-on-value label, the dump, then the status bar at the bottom.
+        const Box bookmarks = BoxInParent(BMKH);
+        EXPECT_EQ(bookmarks.y, Bottom(pane));
+        const Box w0 = BoxInParent(WTCHLBL[0]), w1 = BoxInParent(WTCHLBL[1]), w2 = BoxInParent(WTCHLBL[2]),
+                  w3 = BoxInParent(WTCHLBL[3]);
+        EXPECT_GT(w0.y, bookmarks.y);
+        EXPECT_EQ(w1.y, w0.y);
+        EXPECT_EQ(Right(w0), w1.x);
+        EXPECT_EQ(Right(w1), w);
+        EXPECT_EQ(w2.y, Bottom(w0));
+        EXPECT_EQ(w3.y, w2.y);
+        EXPECT_EQ(Right(w3), w);
+        const Box brkv = BoxInParent(BRKVHND), dump = BoxInParent(LISTVIEW1), bar = BoxInParent(DBGSTATUS);
+        EXPECT_EQ(brkv.y, Bottom(w2));
+        EXPECT_EQ(dump.y, Bottom(brkv));
+        EXPECT_LE(Bottom(dump), bar.y);
+        EXPECT_EQ(Bottom(bar), h);
+        for (const Box& row : {bookmarks, brkv, dump, bar}) EXPECT_EQ(row.w, w) << row;
     }
 }
 
-TEST_F(Layout, EachEnlargedLayoutMovesOnlyItsOwnControls) {
+// A larger window gives its extra height to the panes and trees; the rows below keep theirs.
+TEST_F(Layout, ExtraHeightGoesToThePanes) {
+    SetClient(SIZES[0].first, SIZES[0].second);
+    const Box pane = BoxInParent(Pane()), dump = BoxInParent(LISTVIEW1), brkv = BoxInParent(BRKVHND);
+    const int more = SIZES[1].second - SIZES[0].second;
+    SetClient(SIZES[0].first, SIZES[1].second);
+    EXPECT_EQ(BoxInParent(Pane()).h, pane.h + more);
+    EXPECT_EQ(BoxInParent(ShownTree()).h, pane.h + more);
+    EXPECT_EQ(BoxInParent(LISTVIEW1), (Box{dump.x, dump.y + more, dump.w, dump.h}));
+    EXPECT_EQ(BoxInParent(BRKVHND), (Box{brkv.x, brkv.y + more, brkv.w, brkv.h}));
+}
+
+// Each enlarge button gives its part the whole width and hides what it would cover; pressed again,
+// every control is back in its place.
+TEST_F(Layout, EachEnlargedPartTakesTheWidthAndGivesItBack) {
+    struct Case {
+        int32_t command;
+        const HWND* part;
+    };
+    const Case cases[] = {
+        {CMD_ENLARGESOURCE, nullptr},  // the shown pane
+        {CMD_ENLARGETREES, &TVIEWVAR},
+        {CMD_ENLARGEMEMORY, &LISTVIEW1},
+    };
     for (auto [w, h] : SIZES) {
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        for (int32_t type : {DSPTYP_SOURCE, DSPTYP_TREES, DSPTYP_MEMORY}) {
-            SCOPED_TRACE("DSPTYP " + std::to_string(type));
-            DSPTYP = DSPTYP_NORMAL;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " command " +
+                         std::to_string(c.command));
             SetClient(w, h);
-            std::map<HWND, Box> before = Places();
-            DSPTYP = type;
-            DSP_SIZE();
-            std::map<HWND, Box> expected = before;
-            expected[HCURLINE] = {0, 28, w, 18};
-            if (type == DSPTYP_SOURCE) {
-                expected[HTAB1] = {0, 46, w, 20};
-                for (int i = 0; i < RICHEDIT_COUNT; ++i)
-                    if (HWND pane = RICHEDIT_FIND(i)) expected[pane] = {0, 66, w, h - 84};
-            } else if (type == DSPTYP_TREES) {
-                expected[HTAB2] = {0, 46, w, 20};
-                for (const HWND* tree : TREES) expected[*tree] = {0, 66, w, h - 84};
-            } else {
-                expected[LISTVIEW1] = {0, 46, w, h - 66};
-            }
-            for (auto& [control, place] : Places()) {
-                if (control == DBGSTATUS) continue;
-                EXPECT_EQ(place, expected[control]) << "control id " << GetDlgCtrlID(control);
-            }
+            const std::map<HWND, Box> before = ShownPlaces();
+            SendMessageA(WINDMAIN, WM_COMMAND, c.command, 0);
+            HWND part = c.part ? *c.part : Pane();
+            EXPECT_TRUE(Shown(part));
+            const Box enlarged = BoxInParent(part);
+            EXPECT_EQ(enlarged.x, 0);
+            EXPECT_EQ(enlarged.w, w);
+            EXPECT_GT(enlarged.h, before.at(part).h);
+            ExpectInsideAndApart(w, h);
+            SendMessageA(WINDMAIN, WM_COMMAND, c.command, 0);
+            EXPECT_EQ(DSPTYP, DSPTYP_NORMAL);
+            EXPECT_EQ(ShownPlaces(), before);
         }
     }
 }
@@ -137,40 +221,49 @@ TEST_F(Layout, EveryExistingPaneTakesTheLayoutAndNewOnesTheSamePlace) {
     EXPECT_EQ(BoxInParent(RICHEDIT_PANE(3)), BoxInParent(RICHEDIT_FIND(0)));
 }
 
-// The notes layout keeps the top half and puts the notes box below the panes; only the panes of the
-// loaded sources (0 .. SOURCENB) move.
+// The notes box opens below the panes of the loaded sources, across the window, in the place of the
+// rows it hides; closed, every control is back.
 TEST_F(Layout, NotesBoxBelowThePanesOfTheLoadedSources) {
     HWND spare = RICHEDIT_PANE(1);
     for (auto [w, h] : SIZES) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        DSPTYP = DSPTYP_NORMAL;
         SetClient(w, h);
-        Box spare_before = BoxInParent(spare);
-        Box bookmarks_before = BoxInParent(BMKH);
+        const std::map<HWND, Box> before = ShownPlaces();
+        const Box spare_before = BoxInParent(spare);
         SOURCENB = 0;
-        DSPTYP = DSPTYP_NOTES;
-        SetClient(w + 10, h + 10);
-        const int W = w + 10, H = h + 10;
-        const int left = Round(3.0 * W / 5), right = Round(2.0 * W / 5), p = H - 196;
-        EXPECT_EQ(BoxInParent(HTAB1), (Box{0, 46, left, 20}));
-        EXPECT_EQ(BoxInParent(HTAB2), (Box{left, 46, right, 20}));
-        EXPECT_EQ(BoxInParent(RICHEDIT_FIND(0)), (Box{0, 66, left, p}));
-        for (const HWND* tree : TREES) EXPECT_EQ(BoxInParent(*tree), (Box{left, 66, right, p}));
-        EXPECT_EQ(BoxInParent(DBGEDIT1), (Box{0, 66 + p, W, 112}));
-        EXPECT_EQ(BoxInParent(spare), spare_before);
-        EXPECT_EQ(BoxInParent(BMKH), bookmarks_before);
+        SendMessageA(WINDMAIN, WM_COMMAND, CMD_NOTES, 0);
+        EXPECT_EQ(DSPTYP, DSPTYP_NOTES);
+        ExpectInsideAndApart(w, h);
+        const Box pane = BoxInParent(RICHEDIT_FIND(0)), notes = BoxInParent(DBGEDIT1);
+        EXPECT_TRUE(Shown(DBGEDIT1));
+        EXPECT_EQ((Box{notes.x, notes.y, notes.w, 0}), (Box{0, Bottom(pane), w, 0}));
+        EXPECT_EQ(Right(BoxInParent(ShownTree())), w);
+        EXPECT_EQ(BoxInParent(spare), spare_before) << "a pane of no loaded source stays";
+        SendMessageA(WINDMAIN, WM_COMMAND, CMD_NOTES, 0);
+        EXPECT_EQ(DSPTYP, DSPTYP_NORMAL);
+        EXPECT_FALSE(Shown(DBGEDIT1));
+        EXPECT_EQ(ShownPlaces(), before);
         SOURCENB = -1;
     }
 }
 
-// A pane height below zero is used as it comes: the rows below the panes move up with it.
+// A pane height below zero is used as it comes: every pixel the window loses comes off the panes,
+// even past their top, so the rows below move up with it and keep their heights and their order.
 TEST_F(Layout, AVerySmallWindowIsLaidOutWithoutClamping) {
+    const auto [w, h] = SIZES[0];
+    SetClient(w, h);
+    const std::map<HWND, Box> normal = Places();
+    const int top = BoxInParent(Pane()).y;
     SetClient(400, 150);
-    const int y = 66 + (150 - 196);
-    EXPECT_EQ(BoxInParent(BMKH).y, y);
-    EXPECT_EQ(BoxInParent(WTCHLBL[0]), (Box{0, y + 18, 200, 18}));
-    EXPECT_EQ(BoxInParent(BRKVHND), (Box{0, y + 54, 400, 18}));
-    EXPECT_EQ(BoxInParent(LISTVIEW1), (Box{0, y + 72, 400, 37}));
+    const int lost = h - 150;
+    HWND rows[] = {BMKH, WTCHLBL[0], WTCHLBL[2], BRKVHND, LISTVIEW1};
+    for (HWND row : rows) {
+        SCOPED_TRACE(GetDlgCtrlID(row));
+        EXPECT_EQ(BoxInParent(row).y, normal.at(row).y - lost);
+        EXPECT_EQ(BoxInParent(row).h, normal.at(row).h);
+    }
+    EXPECT_LT(BoxInParent(BMKH).y, top) << "the rows moved up above the panes' top";
+    EXPECT_EQ(Right(BoxInParent(LISTVIEW1)), 400);
 }
 
 TEST_F(Layout, MinimisedNothingMovesRestoredTheLayoutComesBack) {
@@ -217,7 +310,8 @@ TEST_F(Layout, MiniWindowAndBackToTheExactRectangle) {
 
     // NOTE(2026-12-22): Wine 8 moves this window into the topmost band's place but does not keep
     // WS_EX_TOPMOST on it (a fresh window gets it), so the test watches the place asked for.
-    std::vector<HWND> asked = ZOrderAsked([] { SendMessageA(WINDMAIN, WM_COMMAND, 107, 0); });  // mini button
+    std::vector<HWND> asked =
+        ZOrderAsked([] { SendMessageA(WINDMAIN, WM_COMMAND, CMD_MINI, 0); });  // mini button
     EXPECT_EQ(asked, (std::vector<HWND>{HWND_TOPMOST}));
     EXPECT_EQ(DSPTYP, DSPTYP_MINI);
     RECT mini{};
@@ -225,6 +319,15 @@ TEST_F(Layout, MiniWindowAndBackToTheExactRectangle) {
     EXPECT_EQ((Box{mini.left, mini.top, mini.right - mini.left, mini.bottom - mini.top}),
               (Box{50, 50, 456, 45}));
     EXPECT_EQ(GetWindowLongA(WINDMAIN, GWL_STYLE) & WS_OVERLAPPEDWINDOW, 0);
+    // What the user still has: the buttons from step to kill, whole inside the small window.
+    RECT client{};
+    GetClientRect(WINDMAIN, &client);
+    for (HWND button : {BUTSTEP, BUTCONT, BUTSTEPP, BUTSTEPT, BUTSTEPB, BUTSTEPM, BUTAUTO, BUTRUN, BUTSTOP,
+                        BUTMINI, BUTFASTRUN, BUTEXEMOD, BUTFREE, BUTKILL}) {
+        const Box b = BoxInParent(button);
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= client.right && b.y + b.h <= client.bottom)
+            << "button " << GetDlgCtrlID(button) << " " << b;
+    }
     ASSERT_TRUE(HBRSH);
     EXPECT_EQ(GetClassLongPtrA(WINDMAIN, GCLP_HBRBACKGROUND), reinterpret_cast<ULONG_PTR>(HBRSH.get()));
     LOGBRUSH red{};
@@ -237,7 +340,7 @@ TEST_F(Layout, MiniWindowAndBackToTheExactRectangle) {
     DSP_SIZE();
     EXPECT_EQ(Places(), before);
 
-    asked = ZOrderAsked([] { SendMessageA(WINDMAIN, WM_COMMAND, 107, 0); });
+    asked = ZOrderAsked([] { SendMessageA(WINDMAIN, WM_COMMAND, CMD_MINI, 0); });
     EXPECT_EQ(asked, (std::vector<HWND>{HWND_NOTOPMOST}));
     EXPECT_EQ(DSPTYP, DSPTYP_NORMAL);
     RECT back{};

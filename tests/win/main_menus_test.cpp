@@ -12,6 +12,7 @@
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
+#include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
@@ -49,7 +50,7 @@ protected:
         // Back to a window with no program.
         RUNTYPE = RTOFF;
         PRUN = 0;
-        STOPCODE = 0;
+        STOPCODE = STOP_STEP;
         PROCNB = 0;
         THREADNB = -1;
         BUT_ENABLE();
@@ -97,7 +98,7 @@ TEST_F(MainMenus, EveryMenuHoldsItsItemsInOrder) {
                 EXPECT_EQ(info.hSubMenu, nullptr);
                 const std::string label = ItemText(menu, at);
                 // The editor's, the shown source's and the main source's names join three labels.
-                if (item.ID == 584 || item.ID == 585 || item.ID == 586) {
+                if (item.ID == CMD_IDE || item.ID == CMD_QUICKEDIT || item.ID == CMD_COMPILE) {
                     const std::string key = SHCUT_TXT(item.KEY, 1);
                     EXPECT_EQ(label.substr(label.size() - key.size()), key);
                 } else {
@@ -108,48 +109,81 @@ TEST_F(MainMenus, EveryMenuHoldsItsItemsInOrder) {
         }
     }
     for (const auto& [menu, count] : next) EXPECT_EQ(GetMenuItemCount(menu), static_cast<int>(count));
-    EXPECT_EQ(next.size(), 11u);
+    // Every pop-up menu exists and holds items.
+    for (MENUID m : {MENUID::MENUEDIT, MENUID::MENUEDIT2, MENUID::MENUVAR, MENUID::MENUVAR2, MENUID::MENUVAR3,
+                     MENUID::MENUVAR4, MENUID::MENUVAR5, MENUID::MENUWATCH, MENUID::MENUPROC,
+                     MENUID::MENUTHREAD, MENUID::MENUTOOLS})
+        EXPECT_GT(next[MENU_HANDLE(m)], 0u) << static_cast<int>(m);
 
-    // A few labels spelled out.
-    EXPECT_EQ(ItemText(MENUEDIT, 0), "Run to Cursor\tC");
-    EXPECT_EQ(ItemText(MENUEDIT, 15), "Set/clear Breakpoint with counter\tCtrl+F3");
-    EXPECT_EQ(ItemText(MENUEDIT, 18), "Set/Clear tempo Breakpoint\tShift+F3");
-    EXPECT_EQ(ItemText(MENUEDIT, 22), "Show var\tCtrl+Left click");
-    EXPECT_EQ(ItemText(MENUEDIT, 30), "ASM data");
-    EXPECT_EQ(ItemText(MENUEDIT2, 3), "Show registers for current thread)");
-    EXPECT_EQ(ItemText(MENUTOOLS, 3), "Help\tF1");
-    EXPECT_EQ(GetMenuItemCount(MENUTOOLS), 21);
-    EXPECT_EQ(GetMenuItemCount(MENUEDIT), 35);
-    EXPECT_EQ(GetMenuItemCount(MENUVAR), 23);
+    // A few labels as the user reads them, found by their command.
+    EXPECT_EQ(MENU_GETTXT(MENUEDIT, CMD_CURSOR), "Run to Cursor");
+    char label[256] = {};
+    GetMenuStringA(MENUEDIT, CMD_BRKCOUNTER, label, sizeof label, MF_BYCOMMAND);
+    EXPECT_STREQ(label, "Set/clear Breakpoint with counter\tCtrl+F3");
+    GetMenuStringA(MENUEDIT, CMD_SHOWVAR, label, sizeof label, MF_BYCOMMAND);
+    EXPECT_STREQ(label, "Show var\tCtrl+Left click");
+    GetMenuStringA(MENUTOOLS, CMD_HELP, label, sizeof label, MF_BYCOMMAND);
+    EXPECT_STREQ(label, "Help\tF1");
+    EXPECT_EQ(ItemText(MENUEDIT, MENUPOS_ASMDATA), "ASM data");
 }
 
-TEST_F(MainMenus, ShortcutTableHasAnEntryPerOptionInCreationOrder) {
-    ASSERT_EQ(SHCUTNB, 112);
-    int32_t i = 0;
-    for (const TMENUITEM& item : MENU_LAYOUT()) {
-        if (item.KIND != MENUITEMKIND::OPTION) continue;
-        const TSHCUT& e = SHCUT[static_cast<size_t>(i)];
-        EXPECT_EQ(e.SCIDNT, item.ID) << i;
-        EXPECT_EQ(e.SCCUR, item.KEY) << i;
-        EXPECT_EQ(reinterpret_cast<HMENU>(e.SCMENU), MENU_HANDLE(item.MENU)) << i;
-        ++i;
+// The command of each WM_COMMAND the main window receives while `act` runs; the commands are
+// recorded, not carried out.
+std::vector<int32_t>* sent_commands = nullptr;
+WNDPROC main_proc = nullptr;
+LRESULT CALLBACK RecordCommands(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COMMAND && sent_commands) {
+        sent_commands->push_back(LOWORD(wparam));
+        return 0;
     }
-    EXPECT_EQ(i, 112);
-    // The default keys of the source-pane menu.
-    EXPECT_EQ(SHCUT[0].SCCUR, 'C');
-    EXPECT_EQ(SHCUT[1].SCIDNT, 101);
-    EXPECT_EQ(SHCUT[1].SCCUR, 'S');
+    return CallWindowProcW(main_proc, window, message, wparam, lparam);
+}
+
+// Every default shortcut, pressed in the main window with its modifiers held, sends its own item's
+// command and no other, once that item is enabled.
+TEST_F(MainMenus, EveryShortcutFiresItsOwnCommand) {
+    std::vector<int32_t> sent;
+    main_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(WINDMAIN, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordCommands)));
+    int32_t pressed = 0;
+    for (int32_t i = 0; i < SHCUTNB; ++i) {
+        const TSHCUT& e = SHCUT[static_cast<size_t>(i)];
+        if (e.SCCUR == 0) continue;
+        SCOPED_TRACE(MENU_GETTXT(reinterpret_cast<HMENU>(e.SCMENU), e.SCIDNT));
+        HMENU menu = reinterpret_cast<HMENU>(e.SCMENU);
+        const UINT state = GetMenuState(menu, static_cast<UINT>(e.SCIDNT), MF_BYCOMMAND);
+        EnableMenuItem(menu, static_cast<UINT>(e.SCIDNT), MF_BYCOMMAND | MF_ENABLED);
+        const TSHCUTPARTS parts = SHCUT_PARTS(e.SCCUR);
+        std::vector<int> held;
+        if (parts.CTRL) held.push_back(VK_CONTROL);
+        if (parts.ALT) held.push_back(VK_MENU);
+        if (parts.SHIFT) held.push_back(VK_SHIFT);
+        sent.clear();
+        sent_commands = &sent;
+        LRESULT fired = 0;
+        {
+            test::HeldKeys keys(held);
+            fired = SendMessageA(WINDMAIN, WM_KEYDOWN, static_cast<WPARAM>(parts.KEY), 0);
+        }
+        sent_commands = nullptr;
+        EnableMenuItem(menu, static_cast<UINT>(e.SCIDNT), MF_BYCOMMAND | (state & (MF_GRAYED | MF_DISABLED)));
+        EXPECT_EQ(fired, -1);
+        EXPECT_EQ(sent, std::vector<int32_t>{e.SCIDNT});
+        ++pressed;
+    }
+    SetWindowLongPtrW(WINDMAIN, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(main_proc));
+    EXPECT_GT(pressed, 0);
 }
 
 TEST_F(MainMenus, RelabellingKeepsTheShortcutAndFindsTheLastEntry) {
     // 561 is in three menus; MENU_UPDATE with a text relabels only the last, the thread menu's.
-    const std::string var_before = MENU_GETTXT(MENUVAR, 561);
-    const std::string proc_before = MENU_GETTXT(MENUPROC, 561);
-    MENU_UPDATE(561, "Show first proc (renamed)");
-    EXPECT_EQ(MENU_GETTXT(MENUTHREAD, 561), "Show first proc (renamed)");
-    EXPECT_EQ(MENU_GETTXT(MENUVAR, 561), var_before);
-    EXPECT_EQ(MENU_GETTXT(MENUPROC, 561), proc_before);
-    MENU_UPDATE(561, "Show first proc of thread (source)");
+    const std::string var_before = MENU_GETTXT(MENUVAR, CMD_PROCLOC);
+    const std::string proc_before = MENU_GETTXT(MENUPROC, CMD_PROCLOC);
+    MENU_UPDATE(CMD_PROCLOC, "Show first proc (renamed)");
+    EXPECT_EQ(MENU_GETTXT(MENUTHREAD, CMD_PROCLOC), "Show first proc (renamed)");
+    EXPECT_EQ(MENU_GETTXT(MENUVAR, CMD_PROCLOC), var_before);
+    EXPECT_EQ(MENU_GETTXT(MENUPROC, CMD_PROCLOC), proc_before);
+    MENU_UPDATE(CMD_PROCLOC, "Show first proc of thread (source)");
 
     // An entry given a new key: its label shows it, the text stays.
     const int32_t entry = SHCUT_FIND('S');
@@ -157,7 +191,7 @@ TEST_F(MainMenus, RelabellingKeepsTheShortcutAndFindsTheLastEntry) {
     SHCUT[static_cast<size_t>(entry)].SCCUR = SHCUT_CTRL + 'S';
     MENU_UPDATE(entry, "");
     EXPECT_EQ(ItemText(MENUEDIT, 1), "Next step\tCtrl+S");
-    EXPECT_EQ(MENU_GETTXT(MENUEDIT, 101), "Next step");
+    EXPECT_EQ(MENU_GETTXT(MENUEDIT, CMD_STEP), "Next step");
     SHCUT[static_cast<size_t>(entry)].SCCUR = 'S';
     MENU_UPDATE(entry, "");
     EXPECT_EQ(ItemText(MENUEDIT, 1), "Next step\tS");
@@ -253,30 +287,32 @@ TEST_F(MainMenus, MenuItemsFollowTheDebuggerState) {
                 << static_cast<int>(r.MENU) << " " << r.ID;
         }
         // Spelled out for commands that have their operation.
-        EXPECT_EQ(Grayed(MENUEDIT, 101, MF_BYCOMMAND), !running);
-        EXPECT_EQ(Grayed(MENUEDIT, 113, MF_BYCOMMAND), !running);
-        EXPECT_EQ(Grayed(MENUVAR, 548, MF_BYCOMMAND), !running);
-        EXPECT_EQ(Grayed(MENUVAR, 133, MF_BYCOMMAND), !procs);
-        EXPECT_EQ(Grayed(MENUPROC, 552, MF_BYCOMMAND), !procs);
-        EXPECT_EQ(Grayed(MENUPROC, 550, MF_BYCOMMAND), !procs);
+        EXPECT_EQ(Grayed(MENUEDIT, CMD_STEP, MF_BYCOMMAND), !running);
+        EXPECT_EQ(Grayed(MENUEDIT, CMD_KILL, MF_BYCOMMAND), !running);
+        EXPECT_EQ(Grayed(MENUVAR, CMD_FINDANY, MF_BYCOMMAND), !running);
+        EXPECT_EQ(Grayed(MENUVAR, CMD_COLLAPSE, MF_BYCOMMAND), !procs);
+        EXPECT_EQ(Grayed(MENUPROC, CMD_PROCSORT, MF_BYCOMMAND), !procs);
+        EXPECT_EQ(Grayed(MENUPROC, CMD_FOLLOWALL, MF_BYCOMMAND), !procs);
         // Manage Breakpoints stays gray until a breakpoint exists.
-        EXPECT_TRUE(Grayed(MENUEDIT, 502, MF_BYCOMMAND));
+        EXPECT_TRUE(Grayed(MENUEDIT, CMD_BRKMANAGE, MF_BYCOMMAND));
         // The headers: "Array tracking" holds no command with an operation yet; "ASM data" holds the
         // registers of the current thread.
         EXPECT_TRUE(Grayed(MENUVAR, MENUPOS_ARRAYTRACKING, MF_BYPOSITION));
         EXPECT_EQ(Grayed(MENUEDIT, MENUPOS_ASMDATA, MF_BYPOSITION), !running);
-        EXPECT_EQ(Grayed(MENUEDIT2, 519, MF_BYCOMMAND), !running);
-        EXPECT_TRUE(Grayed(MENUEDIT2, 517, MF_BYCOMMAND));  // the disassembly is not there yet
+        EXPECT_EQ(Grayed(MENUEDIT2, CMD_REGISTERS, MF_BYCOMMAND), !running);
+        EXPECT_TRUE(Grayed(MENUEDIT2, CMD_ASMLINE, MF_BYCOMMAND));  // the disassembly is not there yet
         // Items no rule names keep their state: "Hide log file" gray since start-up.
-        EXPECT_TRUE(Grayed(MENUTOOLS, 597, MF_BYCOMMAND));
-        EXPECT_FALSE(Grayed(MENUTOOLS, 599, MF_BYCOMMAND));
-        EXPECT_FALSE(Grayed(MENUTOOLS, 583, MF_BYCOMMAND));
+        EXPECT_TRUE(Grayed(MENUTOOLS, CMD_LOGHIDE, MF_BYCOMMAND));
+        EXPECT_FALSE(Grayed(MENUTOOLS, CMD_FASTTIMER, MF_BYCOMMAND));
+        EXPECT_FALSE(Grayed(MENUTOOLS, CMD_ABOUT, MF_BYCOMMAND));
     }
 }
 
 TEST_F(MainMenus, WithNoProgramEveryRunItemAndButtonIsGray) {
     for (HWND b : RunButtons()) EXPECT_FALSE(IsWindowEnabled(b));
-    for (int32_t id : {503, 101, 102, 103, 119, 118, 105, 116, 106, 113, 104, 516, 117, 500, 520, 502})
+    for (int32_t id :
+         {CMD_CURSOR, CMD_STEP, CMD_OVER, CMD_OUT, CMD_TOP, CMD_BOTTOM, CMD_RUN, CMD_FASTRUN, CMD_HALT,
+          CMD_KILL, CMD_AUTO, CMD_AUTOMULTI, CMD_EXEMOD, CMD_BRKSET, CMD_BRKCOUNTER, CMD_BRKMANAGE})
         EXPECT_TRUE(Grayed(MENUEDIT, id, MF_BYCOMMAND)) << id;
     for (const TMENUITEM& item : MENU_LAYOUT()) {
         if (item.KIND != MENUITEMKIND::OPTION) continue;

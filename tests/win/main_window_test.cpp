@@ -14,6 +14,7 @@
 #include <tuple>
 #include <utility>
 
+#include "ui/command_ids.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_fonts_win32.h"
@@ -51,30 +52,30 @@ Expected Button(int x, int id, const char* caption) {
 // The children of the main window in the order they are created.
 const std::vector<Expected>& ExpectedChildren() {
     static const std::vector<Expected> children = {
-        Button(8, 101, ""),
-        Button(40, 503, ""),
-        Button(72, 102, ""),
-        Button(104, 119, ""),
-        Button(136, 118, ""),
-        Button(168, 103, ""),
-        Button(200, 104, "AUTO"),
-        Button(232, 105, "RUN"),
-        Button(264, 106, "HALT"),
-        Button(296, 107, "MINI"),
-        Button(392, 108, "free"),
-        Button(424, 113, "KILL"),
-        Button(466, 111, "EXE>>"),
-        Button(498, 115, "EXE>>"),
-        Button(530, 112, "ATT>>"),
-        Button(562, 110, "FILE"),
-        Button(600, 114, "NOTES"),
-        Button(632, 109, "TOOLS"),
-        Button(360, 117, "EXE MOD"),
-        Button(328, 116, "Fast Run"),
-        Button(690, 130, "Source"),
-        Button(720, 131, "VarProc"),
-        Button(750, 132, "Memory"),
-        Button(663, 128, "Update"),
+        Button(8, CMD_STEP, ""),
+        Button(40, CMD_CURSOR, ""),
+        Button(72, CMD_OVER, ""),
+        Button(104, CMD_TOP, ""),
+        Button(136, CMD_BOTTOM, ""),
+        Button(168, CMD_OUT, ""),
+        Button(200, CMD_AUTO, "AUTO"),
+        Button(232, CMD_RUN, "RUN"),
+        Button(264, CMD_HALT, "HALT"),
+        Button(296, CMD_MINI, "MINI"),
+        Button(392, CMD_FREE, "free"),
+        Button(424, CMD_KILL, "KILL"),
+        Button(466, CMD_RESTART, "EXE>>"),
+        Button(498, CMD_LASTEXES, "EXE>>"),
+        Button(530, CMD_ATTACH, "ATT>>"),
+        Button(562, CMD_FILE, "FILE"),
+        Button(600, CMD_NOTES, "NOTES"),
+        Button(632, CMD_TOOLS, "TOOLS"),
+        Button(360, CMD_EXEMOD, "EXE MOD"),
+        Button(328, CMD_FASTRUN, "Fast Run"),
+        Button(690, CMD_ENLARGESOURCE, "Source"),
+        Button(720, CMD_ENLARGETREES, "VarProc"),
+        Button(750, CMD_ENLARGEMEMORY, "Memory"),
+        Button(663, CMD_UPDATE, "Update"),
         {"SysTabControl32", 211, "", {478, 43, 315, 25}, WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP, 0, true},
         {"SysTreeView32", 220, "", {478, 65, 315, 365}, TREE_STYLE | TVS_INFOTIP, WS_EX_CLIENTEDGE, true},
         {"SysTreeView32", 221, "", {478, 65, 315, 365}, TREE_STYLE, WS_EX_CLIENTEDGE, false},

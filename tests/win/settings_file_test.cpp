@@ -14,6 +14,7 @@
 #include "engine/start_recent.h"
 #include "sourceview/keyword_scan.h"
 #include "sourceview/source_panes.h"
+#include "ui/command_ids.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
@@ -85,7 +86,7 @@ TEST_F(SettingsOnDisk, KeysReadAreAppliedToTheWindows) {
     EXPECT_EQ(PaneFace(RICHEDIT_FIND(0)), "DejaVu Sans");
     EXPECT_EQ(Background(RICHEDIT_FIND(0)), 15790320u);
     EXPECT_EQ(Background(RICHEDIT_PANE(7)), 15790320u);  // and the panes made later
-    EXPECT_EQ(MENU_GETTXT(MENUTOOLS, 584), "Launch " + editor);
+    EXPECT_EQ(MENU_GETTXT(MENUTOOLS, CMD_IDE), "Launch " + editor);
     RECT r{};
     GetWindowRect(WINDMAIN, &r);
     EXPECT_EQ(test::Box({r.left, r.top, r.right - r.left, r.bottom - r.top}), (test::Box{30, 40, 700, 500}));

@@ -10,11 +10,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "debuginfo/tables.h"
 #include "core/debuggee_memory.h"
+#include "debuginfo/tables.h"
 #include "engine/threads.h"
 #include "sourceview/source_load_win32.h"
 #include "sourceview/source_panes.h"
+#include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
 #include "ui/display_state.h"
 #include "ui/gui_view_win32.h"
@@ -110,7 +111,7 @@ TEST_F(SmallDialogs, TheInputBoxRefusesAValueOutOfRangeAndCancelGivesNothing) {
 TEST_F(SmallDialogs, TheListWindowShowsTheShortcutKeysOnceAtATime) {
     const int32_t step = SHCUT_FIND('S');
     ASSERT_GE(step, 0);
-    ASSERT_TRUE(DISPATCH(598));
+    ASSERT_TRUE(DISPATCH(CMD_SHORTCUTLIST));
     ASSERT_NE(HELPBX, nullptr);
     HWND box = HELPBX;
     EXPECT_EQ(TextOf(box), "SHORTCUT KEYS LIST");
@@ -118,7 +119,7 @@ TEST_F(SmallDialogs, TheListWindowShowsTheShortcutKeysOnceAtATime) {
     EXPECT_NE(text.find("S                   Next step\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Ctrl+F3             Set/clear Breakpoint with counter\r\n"), std::string::npos);
     EXPECT_NE(GetWindowLongA(HEDIT1, GWL_STYLE) & ES_READONLY, 0);
-    DISPATCH(596);
+    DISPATCH(CMD_DLLLIST);
     EXPECT_EQ(HELPBX, box) << "one list window at a time";
     SendMessageA(box, WM_CLOSE, 0, 0);
     EXPECT_EQ(HELPBX, nullptr);
@@ -127,13 +128,13 @@ TEST_F(SmallDialogs, TheListWindowShowsTheShortcutKeysOnceAtATime) {
     // A shortcut deleted is left out.
     const int32_t saved = SHCUT[static_cast<size_t>(step)].SCCUR;
     SHCUT[static_cast<size_t>(step)].SCCUR = 0;
-    DISPATCH(598);
+    DISPATCH(CMD_SHORTCUTLIST);
     EXPECT_EQ(FieldText(HEDIT1).find("Next step"), std::string::npos);
     SHCUT[static_cast<size_t>(step)].SCCUR = saved;
 }
 
 TEST_F(SmallDialogs, ProcessesAndTheCompileLog) {
-    DISPATCH(582);
+    DISPATCH(CMD_PROCESSLIST);
     ASSERT_NE(HELPBX, nullptr);
     const std::string processes = FieldText(HEDIT1);
     EXPECT_EQ(processes.rfind("file Process name     ID  Nthread parent id\r\n", 0), 0u);
@@ -203,7 +204,7 @@ TEST_F(SmallDialogs, ADebuggeeStringWrapsOnRequest) {
 TEST_F(SmallDialogs, RegistersAndThreadsOfAStoppedProgram) {
     SourceSession session;
     ASSERT_TRUE(session.start(FIXTURE_PATH("demo.exe"))) << session.state();
-    ASSERT_TRUE(DISPATCH(519));
+    ASSERT_TRUE(DISPATCH(CMD_REGISTERS));
     ASSERT_NE(HELPBX, nullptr);
     EXPECT_EQ(TextOf(HELPBX), "Show registers");
     const std::string regs = FieldText(HEDIT1);
@@ -221,7 +222,7 @@ TEST_F(SmallDialogs, RegistersAndThreadsOfAStoppedProgram) {
         << regs;
     SendMessageA(HELPBX, WM_CLOSE, 0, 0);
 
-    ASSERT_TRUE(DISPATCH(565));
+    ASSERT_TRUE(DISPATCH(CMD_THREADLIST));
     const std::string threads = FieldText(HEDIT1);
     EXPECT_EQ(threads.rfind("ID=", 0), 0u) << threads;
     EXPECT_NE(threads.find(" : main(next execution)\r\n"), std::string::npos) << threads;
@@ -244,7 +245,7 @@ TEST_F(SmallDialogs, QuickEditSavesAndReloadsTheShownSource) {
     SRCCOMP[0] = 0;
     LOAD_SOURCES(0);
     HWND pane = RICHEDITCUR;
-    ASSERT_TRUE(DISPATCH(585));
+    ASSERT_TRUE(DISPATCH(CMD_QUICKEDIT));
     ASSERT_NE(SAVEBX, nullptr);
     EXPECT_EQ(TextOf(SAVEBX), "Quick edit");
     EXPECT_NE(GetDlgItem(SAVEBX, 104), nullptr);  // one source: it can be compiled again alone
@@ -267,10 +268,10 @@ TEST_F(SmallDialogs, QuickEditSavesAndReloadsTheShownSource) {
     // A program of two sources has no "Save, Compile and Run"; BX_CLOSING closes the boxes.
     SOURCENB = 1;
     SOURCE[1] = other;
-    ASSERT_TRUE(DISPATCH(585));
+    ASSERT_TRUE(DISPATCH(CMD_QUICKEDIT));
     ASSERT_NE(SAVEBX, nullptr);
     EXPECT_EQ(GetDlgItem(SAVEBX, 104), nullptr);
-    DISPATCH(598);
+    DISPATCH(CMD_SHORTCUTLIST);
     ASSERT_NE(HELPBX, nullptr);
     BX_CLOSING();
     EXPECT_EQ(SAVEBX, nullptr);

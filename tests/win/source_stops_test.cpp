@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "core/log_sink.h"
 #include "debuginfo/tables.h"
@@ -107,6 +108,13 @@ struct FixtureTabs {
     const char* exe;
     std::vector<std::string> tabs;
 };
+
+// A case prints as its program and the tabs it expects.
+void PrintTo(const FixtureTabs& c, std::ostream* os) {
+    *os << c.exe << " {";
+    for (size_t i = 0; i < c.tabs.size(); ++i) *os << (i ? ", " : "") << c.tabs[i];
+    *os << "}";
+}
 
 class SourceTabs : public ::testing::TestWithParam<FixtureTabs> {};
 

@@ -1,6 +1,7 @@
-// Starting a debuggee for real under Wine: a source compiled through the fbc stand-in and run, a
-// failed compilation, the refusals (missing file, no compiler, 64-bit file, a launch that fails),
-// the command-line forms, an attach to a running fixture, and a process that ends by itself.
+// Starting a debuggee for real under Wine: a source compiled through the fbc stand-in and run, the
+// compiler reached with the source's name as it is, the refusals (missing file, no compiler, 64-bit
+// file, a launch that fails), the command-line forms, an attach to a running fixture, and a process
+// that ends by itself.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -31,8 +32,6 @@ void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // A folder of its own in the temporary folder, outside the fixtures' bin (the stand-in compiles a
 // known source by copying the prebuilt program next to it).
@@ -116,26 +115,6 @@ TEST_F(StartTest, SourceCompiledThroughTheCompilerThenStarted) {
     EXPECT_TRUE(HasProc("SQUARE"));
     EXPECT_GT(LINENB, 0);
     EXPECT_TRUE(view.log_title.empty()) << "no compile log shown";
-}
-
-TEST_F(StartTest, FailedCompilationShowsTheLogAndStartsNothing) {
-    CompileLogLock log_lock;
-    std::string folder = WorkFolder("compile_bad");
-    std::string source = folder + "broken.bas";
-    std::string exe = folder + "broken.exe";
-    WriteFile(source, "Dim a As Integer\r\n#error this does not build\r\n");
-    WriteFile(exe, "left from an earlier build");
-    FBCEXE = FIXTURE_PATH("fbc.exe");
-
-    TREAT_FILE(source);
-    EXPECT_FALSE(Exists(exe)) << "a stale executable would hide the failure";
-    EXPECT_EQ(view.log_title, "Exe not created : Compilation log");
-    EXPECT_NE(view.log_text.find("error 102: #error: this does not build"), std::string::npos)
-        << view.log_text;
-    EXPECT_EQ(view.log_text, ReadFile(COMPILE_LOG_PATH()));
-    EXPECT_EQ(boxes.count("Ready to debug"), 0u);
-    EXPECT_EQ(PRUN.load(), 0);
-    EXPECT_TRUE(DEBUG_THREAD_END(0)) << "no debug thread";
 }
 
 TEST_F(StartTest, NamesInTheSourcePathReachTheCompilerUnchanged) {

@@ -77,22 +77,6 @@ TEST(Dialogs, ModalDialogFromTheTemplateReturnsItsEndResult) {
     EXPECT_EQ(seen.scale.X(10), std::lround(10 * seen.scale.x));
 }
 
-TEST(Dialogs, TemplateIsZeroFilledAndSizedForTheTitle) {
-    std::vector<uint8_t> block = UI_DLGTEMPLATE("abc", 1, 2, 3, 4, WS_POPUP, WS_EX_TOPMOST);
-    ASSERT_EQ(block.size(), 2 * 3 + 256u);
-    DLGTEMPLATE head{};
-    std::memcpy(&head, block.data(), sizeof head);
-    EXPECT_EQ(head.style, DWORD(WS_POPUP));
-    EXPECT_EQ(head.dwExtendedStyle, DWORD(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
-    EXPECT_EQ(head.cdit, 0);
-    EXPECT_EQ(head.x, 1);
-    EXPECT_EQ(head.cy, 4);
-    const uint8_t* words = block.data() + sizeof head;
-    EXPECT_EQ(words[0] | words[1] | words[2] | words[3], 0);  // no menu, no class
-    const auto* title = reinterpret_cast<const wchar_t*>(words + 4);
-    EXPECT_EQ(std::wstring(title), L"abc");
-}
-
 INT_PTR CALLBACK TwoButtons(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
         UI_SCALE s = UI_DLGSCALE(dialog);

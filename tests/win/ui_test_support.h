@@ -1,11 +1,13 @@
 // Helpers of the window tests: a message sink that records the boxes and answers them, message
 // pumping (for a while or until a condition holds), geometry read back through the window
 // interface, and the main window built once per test process with every window creation it made
-// recorded. Test thread (the window thread).
+// recorded, and modifier keys held. Test thread (the window thread).
 #pragma once
 
 #include <windows.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -126,5 +128,25 @@ RecordingSink& MainWindowBoxes();
 // The titles (icon, text) the program gave its tooltip window, in order: the tooltip control of
 // Wine 8 does not give its title back through TTM_GETTITLE, so the window is watched from birth.
 const std::vector<std::pair<int, std::string>>& MainWindowTooltipTitles();
+
+// Holds the modifier keys as the thread's keyboard state (which GetKeyState reads) for its life.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<int> keys) : HeldKeys(std::vector<int>(keys)) {}
+    explicit HeldKeys(const std::vector<int>& keys) {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        std::memcpy(state, saved_, sizeof state);
+        for (int vk : {VK_CONTROL, VK_LCONTROL, VK_MENU, VK_LMENU, VK_SHIFT, VK_LSHIFT}) state[vk] = 0;
+        for (int vk : keys) state[vk] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved_); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    BYTE saved_[256];
+};
 
 }  // namespace sextant::test

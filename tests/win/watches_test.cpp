@@ -29,6 +29,7 @@
 #include "inspect/watches.h"
 #include "inspect/watches_win32.h"
 #include "sourceview/source_panes_win32.h"
+#include "ui/command_ids.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
@@ -146,7 +147,7 @@ protected:
     static void WatchRow(int32_t row) {
         ASSERT_GT(row, 0);
         TreeView_SelectItem(TVIEWVAR, reinterpret_cast<HTREEITEM>(VRR[row].TV));
-        SendMessageA(WINDMAIN, WM_COMMAND, 536, 0);
+        SendMessageA(WINDMAIN, WM_COMMAND, CMD_WATCHSET, 0);
     }
     static std::string Shown(int32_t slot) {
         return TREE_GETTEXT(TVIEWWCH, reinterpret_cast<HTREEITEM>(WTCH[slot].TVL));
@@ -188,7 +189,7 @@ TEST_F(Watches, AGlobalALocalAndAStaticFollowTheirScopeWithTheirRepresentationsA
     ASSERT_EQ(WTCHCPT, 1);
     EXPECT_EQ(Label(0), "  main/TOTAL <Shared / Integer>=0");
     EXPECT_EQ(Shown(0), Label(0));
-    EXPECT_EQ(GetMenuState(MENUWATCH, 622, MF_BYCOMMAND), 0u) << "the watch menu is usable";
+    EXPECT_EQ(GetMenuState(MENUWATCH, CMD_WATCHDEL, MF_BYCOMMAND), 0u) << "the watch menu is usable";
 
     // The same value again: the dialog, whose "Add" gives a second slot in hexadecimal.
     dialog_choice = 1;
@@ -206,7 +207,7 @@ TEST_F(Watches, AGlobalALocalAndAStaticFollowTheirScopeWithTheirRepresentationsA
 
     // Traced from the watch tree's menu.
     TreeView_SelectItem(TVIEWWCH, reinterpret_cast<HTREEITEM>(WTCH[0].TVL));
-    SendMessageA(WINDMAIN, WM_COMMAND, 630, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_WATCHTRACE, 0);
     EXPECT_EQ(Label(0), "T main/TOTAL <Shared / Integer>=0");
 
     ASSERT_TRUE(StepTo(11, "TICK"));
@@ -241,7 +242,7 @@ TEST_F(Watches, AGlobalALocalAndAStaticFollowTheirScopeWithTheirRepresentationsA
     EXPECT_EQ(TraceLines(), (std::vector<std::string>{"Trace :  main/TOTAL <Shared / Integer>=" + TOTAL1,
                                                       "Trace :  main/TOTAL <Shared / Integer>=" + TOTAL2}));
     // Tracing stopped: the line loses its mark and nothing more is logged.
-    SendMessageA(WINDMAIN, WM_COMMAND, 631, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_WATCHTRACENONE, 0);
     EXPECT_EQ(Label(0), "  main/TOTAL <Shared / Integer>=" + TOTAL2);
 
     // Deleted from a label's right click and from the menu.
@@ -249,7 +250,7 @@ TEST_F(Watches, AGlobalALocalAndAStaticFollowTheirScopeWithTheirRepresentationsA
     EXPECT_EQ(Label(3), "Watch 4");
     EXPECT_EQ(WTCHCPT, 7);
     boxes().answer(SX_IDYES);
-    SendMessageA(WINDMAIN, WM_COMMAND, 632, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_WATCHDELALL, 0);
     EXPECT_EQ(WTCHCPT, 0);
     EXPECT_EQ(Label(0), "Watch 1");
     EXPECT_EQ(TreeView_GetCount(TVIEWWCH), 0u);
@@ -314,7 +315,7 @@ TEST_F(Watches, TheWatchesOfARunComeBackForTheSameExecutableOnly) {
     const LRESULT start = SendMessageA(pane, EM_LINEINDEX, 13 - 1, 0);
     CHARRANGE at{static_cast<LONG>(start + 6), static_cast<LONG>(start + 6)};
     SendMessageA(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&at));
-    SendMessageA(WINDMAIN, WM_COMMAND, 511, 0);
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_WATCHCARET, 0);
     ASSERT_EQ(WTCHCPT, 1);
     EXPECT_EQ(Label(0), "  main/TOTAL <Shared / Integer>=0");
     ASSERT_TRUE(StepTo(11, "TICK"));
@@ -356,7 +357,7 @@ TEST_F(Watches, ARestartKeepsTheWatchesAndItsLocalsWaitForTheirProcedure) {
     ASSERT_EQ(WTCHCPT, 2);
 
     const int before = view.stops;
-    SendMessageA(WINDMAIN, WM_COMMAND, 111, 0);  // the restart button
+    SendMessageA(WINDMAIN, WM_COMMAND, CMD_RESTART, 0);  // the restart button
     ASSERT_TRUE(WaitStop(before));
     ASSERT_EQ(WTCHCPT, 2);
     EXPECT_EQ(Label(0), "  main/TOTAL <Shared / Integer>=0");

@@ -21,6 +21,7 @@
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
 #include "sourceview/source_panes.h"
+#include "ui/command_ids.h"
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "win/debug_session.h"
@@ -258,7 +259,7 @@ void ExpectOpenedFromCommandLine(const std::vector<std::wstring>& parts) {
     }
     ASSERT_TRUE(sextant.wait_line("Current line [19]:Dim i As Integer")) << sextant.box;
     EXPECT_EQ(TextW(sextant.window), TEXT_WIDE(TITLE + demo));
-    PostMessageW(sextant.window, WM_COMMAND, 101, 0);
+    PostMessageW(sextant.window, WM_COMMAND, CMD_STEP, 0);
     EXPECT_TRUE(sextant.wait_line("Current line [20]:Dim message As String")) << sextant.box;
 }
 
