@@ -13,6 +13,7 @@
 #include "sourceview/marks_win32.h"
 #include "sourceview/source_panes.h"
 #include "sourceview/source_panes_win32.h"
+#include "ui/command_ids.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
@@ -21,12 +22,9 @@ namespace sextant {
 
 namespace {
 
-constexpr int32_t CMD_NEXT_BOOKMARK = 506;
-constexpr int32_t CMD_PREVIOUS_BOOKMARK = 507;
-
 void WalkItemsEnable(bool on) {
-    MENU_ITEM_ENABLE(MENUEDIT, CMD_NEXT_BOOKMARK, on);
-    MENU_ITEM_ENABLE(MENUEDIT, CMD_PREVIOUS_BOOKMARK, on);
+    MENU_ITEM_ENABLE(MENUEDIT, CMD_BMKNEXT, on);
+    MENU_ITEM_ENABLE(MENUEDIT, CMD_BMKPREV, on);
 }
 
 // The list's entry that carries slot `slot`; -1 when none does.

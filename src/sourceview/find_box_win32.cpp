@@ -8,6 +8,7 @@
 #include "inspect/var_select_win32.h"
 #include "sourceview/bookmarks.h"
 #include "sourceview/marks_win32.h"
+#include "ui/command_ids.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
@@ -21,8 +22,8 @@ std::string SFIND;
 namespace {
 
 constexpr int ID_FIND_EDIT = 101;
-constexpr int ID_FIND_UP = 135;
-constexpr int ID_FIND_DOWN = 136;
+constexpr int ID_FIND_UP = CMD_FINDUP;
+constexpr int ID_FIND_DOWN = CMD_FINDDOWN;
 constexpr int ID_FIND_CASE = 137;
 constexpr size_t SFIND_MAX = 299;
 
@@ -64,16 +65,13 @@ INT_PTR CALLBACK FindBox(HWND box, UINT message, WPARAM wparam, LPARAM) {
             return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wparam)) {
-                // The searches run here: the main window's command 136 is the toolbar's step to the
-                // procedure's end.
+                // The main window runs the search, as for its other commands.
                 case ID_FIND_UP:
-                    SFIND = BoxText(box);
-                    UI_FIND(0, SFIND);
-                    return TRUE;
                 case ID_FIND_DOWN:
                 case IDOK:
                     SFIND = BoxText(box);
-                    UI_FIND(1, SFIND);
+                    SendMessageA(WINDMAIN, WM_COMMAND,
+                                 LOWORD(wparam) == ID_FIND_UP ? CMD_FINDUP : CMD_FINDDOWN, 0);
                     return TRUE;
                 case ID_FIND_CASE:
                     CHKCASE = IsDlgButtonChecked(box, ID_FIND_CASE) == BST_CHECKED ? FR_MATCHCASE : 0;

@@ -15,6 +15,7 @@
 #include "inspect/var_select_win32.h"
 #include "sourceview/bookmarks.h"
 #include "sourceview/marks_win32.h"
+#include "ui/command_ids.h"
 #include "ui/display_state.h"
 #include "ui/menus_win32.h"
 #include "ui/small_dialogs_win32.h"
@@ -24,8 +25,8 @@
 namespace sextant::test {
 namespace {
 
-constexpr int CMD_FIND = 504, CMD_TOGGLE = 505, CMD_NEXT = 506, CMD_PREVIOUS = 507, CMD_NOTES = 508,
-              CMD_FOCUS = 513;
+constexpr int CMD_FIND = CMD_FINDTEXT, CMD_TOGGLE = CMD_BMKTOGGLE, CMD_NEXT = CMD_BMKNEXT,
+              CMD_PREVIOUS = CMD_BMKPREV, CMD_FOCUS = CMD_FOCUSLINES;
 
 // "line 1" .. "line n", one per line.
 std::string Numbered(int n) {
@@ -178,9 +179,9 @@ TEST_F(Marks, NotesStampTheSelectionOrTheCaretLine) {
     const auto second = static_cast<LONG>(SendMessageA(RICHEDITCUR, EM_LINEINDEX, 1, 0));
     CHARRANGE word{second + 6, second + 12};  // "my_var"
     SendMessageA(RICHEDITCUR, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&word));
-    Command(CMD_NOTES);
+    Command(CMD_NOTESADD);
     Caret(0, 3);
-    Command(CMD_NOTES);
+    Command(CMD_NOTESADD);
     const std::regex stamp(R"(\r\n\[\d\d-\d\d-\d{4} \d\d:\d\d:\d\d\] )");
     const std::string notes = WindowText(DBGEDIT1);
     const std::vector<std::string> parts(std::sregex_token_iterator(notes.begin(), notes.end(), stamp, -1),
@@ -206,7 +207,7 @@ TEST_F(Marks, FindStartsWithTheWordAndWrapsAtBothEnds) {
         const CHARRANGE s = SELECTION_OF(RICHEDITCUR);
         return s.cpMax - s.cpMin == 12 ? CaretLine() : -1;
     };
-    const int DOWN = 136, UP = 135, CASE = 137;
+    const int DOWN = CMD_FINDDOWN, UP = CMD_FINDUP, CASE = 137;
     Press(box, DOWN);
     EXPECT_EQ(found_line(), 3);
     Press(box, DOWN);
