@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "inspect/memory_cache.h"
 #include "core/view.h"
+#include "inspect/array_tracking.h"
+#include "inspect/memory_cache.h"
 
 namespace sextant {
 
@@ -208,6 +209,7 @@ void VAR_REMOVE(int32_t first, int32_t count) {
 
 void VAR_RESET() {
     VRRNB = 0;
+    ARRAY_TRACKING_REMOVE();
     VRRTRACK = VAR_TRACKS{};
 }
 

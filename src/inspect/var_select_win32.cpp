@@ -7,14 +7,15 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
 #include "engine/engine_lock.h"
 #include "inspect/running_vars.h"
+#include "inspect/shwexp_box_win32.h"
 #include "inspect/var_select.h"
 #include "inspect/var_tree_win32.h"
 #include "inspect/watches.h"
 #include "inspect/watches_win32.h"
 #include "ui/main_window_win32.h"
-#include "core/messages.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
 
@@ -118,6 +119,7 @@ int32_t VAR_FIND2(HWND tree) {
         VARFIND.TV = reinterpret_cast<OSHANDLE>(TVIEWWCH);
         return 0;
     }
+    if (SHWEXP_OF_TREE(tree) != 0) return SHWEXP_VARFIND(tree);
     if (tree != TVIEWVAR || !tree) return -1;
     VARFIND_TVIEWVAR = reinterpret_cast<OSHANDLE>(TVIEWVAR);
     const int32_t row = VAR_ROW(reinterpret_cast<TVHANDLE>(Selected(tree)));

@@ -11,6 +11,8 @@
 #include "engine/breakpoints.h"
 #include "engine/engine_lock_win32.h"
 #include "engine/wide_text_win32.h"
+#include "inspect/array_tracking.h"
+#include "inspect/index_box_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/brk_manage_win32.h"
@@ -52,6 +54,19 @@ void ON_WINDOW_THREAD(const std::function<void()>& work) {
     SendMessageA(main, MSG_VIEWCALL, 0, reinterpret_cast<LPARAM>(&work));
 }
 
+// The labels of the "Array tracking" items, rewritten on the window thread.
+class TrackingMenuLabels : public TrackingLabels {
+public:
+    void relabel(int32_t id, const std::string& text) override {
+        ON_WINDOW_THREAD([id, &text] { MENU_UPDATE(id, text); });
+    }
+};
+
+TrackingLabels& TRACKING_MENU_LABELS() {
+    static TrackingMenuLabels labels;
+    return labels;
+}
+
 GuiView& GUI_VIEW() {
     static GuiView view;
     return view;
@@ -65,6 +80,8 @@ void GUI_VIEW_INIT() {
     SOURCEVIEW_HOOKS.input_box = [](const std::string& title, const std::string& value, int32_t) {
         return INPUT_ASK(title, value, 0);
     };
+    SOURCEVIEW_HOOKS.stop_boxes = INDEX_STOP;
+    ARRAY_TRACKING_SET_LABELS(&TRACKING_MENU_LABELS());
     SOURCEVIEW_HOOKS.breakpoints = [] {
         std::lock_guard<std::mutex> g(BRK_LOCK());
         std::vector<TBRKLINE> lines;

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "sourceview/source_panes_sink_win32.h"
 #include "core/view.h"
+#include "sourceview/source_panes_sink_win32.h"
 
 namespace sextant {
 
@@ -53,6 +53,10 @@ public:
     void tree_redraw(Tree tree) override;
     void watch_label(int slot, const std::string& text) override;
 };
+
+class TrackingLabels;
+// The labels of the "Array tracking" menu items, kept by the menus.
+TrackingLabels& TRACKING_MENU_LABELS();
 
 // The view of the windowed program, installed by WINMAIN.
 GuiView& GUI_VIEW();
