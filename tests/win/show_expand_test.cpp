@@ -1,0 +1,172 @@
+// Show/expand windows on show.exe with the real engine and real windows: records behind
+// pointers, a list whose last node points back at the first, pointer levels ending in unmapped
+// memory, stepping along an array's last dimension (and one with absurd bounds), the limit of ten
+// windows, a function's result, and the windows of an instance closed when it ends.
+#include <gtest/gtest.h>
+
+#include "inspect/shwexp_box_win32.h"
+#include "win/show_session.h"
+
+namespace sextant {
+namespace {
+
+using test::TextOf;
+
+class ShowExpand : public test::ShowSession {
+protected:
+    // A window on the variable `row`, as the menu opens it; its slot.
+    int32_t Open(int32_t row) {
+        Select(row);
+        const int32_t before = SHWEXPNB;
+        Command(535);
+        return SHWEXPNB == before + 1 ? NewestWindow() : 0;
+    }
+    static std::string At(uint32_t address) { return std::to_string(address); }
+};
+
+TEST_F(ShowExpand, RecordsBehindPointersArePlainAndAListIsFollowedOneNodeAtATime) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepTo(65));
+    const uint32_t node1 = VRR[Global("NODES", 1)].INI, node2 = node1 + 8, node3 = node1 + 16;
+
+    const int32_t head = Open(Global("HEAD"));
+    ASSERT_GT(head, 0) << Boxes();
+    EXPECT_EQ(TextOf(WindowOf(head)), "Show/expand : HEAD");
+    EXPECT_EQ(Lines(head),
+              (std::vector<std::string>{"--> HEAD <* TNODE>=" + At(node1), "    VALUE <Integer>=10",
+                                        "    NXT <* TNODE>=" + At(node2)}));
+
+    // The next node in a window of its own, then the window's root replaced node by node: the
+    // last node leads back to the first and each tree stays three lines long.
+    Press(head, ID_SHW_NEW, LineNamed(head, "NXT"));
+    const int32_t next = NewestWindow();
+    ASSERT_NE(next, head);
+    EXPECT_EQ(TextOf(WindowOf(next)), "Show/expand : NXT");
+    EXPECT_EQ(Lines(next),
+              (std::vector<std::string>{"--> NXT <* TNODE>=" + At(node2), "    VALUE <Integer>=20",
+                                        "    NXT <* TNODE>=" + At(node3)}));
+    const std::pair<const char*, uint32_t> walk[] = {{"30", node1}, {"10", node2}, {"20", node3}};
+    for (const auto& [value, following] : walk) {
+        Press(next, ID_SHW_REPLACE, LineNamed(next, "NXT"));
+        ASSERT_EQ(SHWEXP[next].NB, 3);
+        EXPECT_EQ(Lines(next)[1], std::string("    VALUE <Integer>=") + value);
+        EXPECT_EQ(Lines(next)[2], "    NXT <* TNODE>=" + At(following));
+    }
+    EXPECT_EQ(SHWEXPNB, 2);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ShowExpand, PointerLevelsEndInUnmappedMemoryAsZeroAndTenWindowsAreTheLimit) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepTo(65));
+    const uint32_t wild = VRR[Global("WILD")].AD;
+    const int32_t levels = Open(Global("PWILD"));
+    ASSERT_GT(levels, 0);
+    EXPECT_EQ(Lines(levels), (std::vector<std::string>{"--> PWILD <** Integer>=" + At(wild),
+                                                       "    * Integer>=16", "        Integer>=0"}));
+    const int32_t one = Open(Global("WILD"));
+    ASSERT_GT(one, 0);
+    EXPECT_EQ(Lines(one), (std::vector<std::string>{"--> WILD <* Integer>=16", "    Integer>=0"}));
+
+    const int32_t total = Global("TOTAL");
+    for (int n = 3; n <= SHWEXPMAX; ++n) ASSERT_GT(Open(total), 0) << n;
+    EXPECT_EQ(SHWEXPNB, SHWEXPMAX);
+    boxes().take();
+    EXPECT_EQ(Open(total), 0);
+    const std::vector<test::RecordedBox> refused = Taken();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].caption, "Show/Expand variable or memory");
+    EXPECT_EQ(refused[0].text, "Max number of windows reached (10\rClose one window and try again");
+
+    // "Arrange windows" moves window i to (500 + 20 i, 500 + 20 i); "Close all shw/exp" closes them.
+    Press(one, ID_SHW_ARRANGE);
+    RECT r{};
+    GetWindowRect(WindowOf(one), &r);
+    EXPECT_EQ(r.left, 500 + 20 * one);
+    EXPECT_EQ(r.top, 500 + 20 * one);
+    const HWND first = WindowOf(levels);
+    Press(one, ID_SHW_CLOSEALL);
+    EXPECT_EQ(SHWEXPNB, 0);
+    EXPECT_FALSE(IsWindow(first));
+}
+
+TEST_F(ShowExpand, AnElementStepsAlongTheLastDimensionAndStopsAtItsBounds) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepTo(65));
+    const int32_t cube = Global("CUBE", 1);
+    VRR[cube].IX = {2, 3, 0, 0, 0};
+    VAR_SH();
+    const int32_t w = Open(cube);
+    ASSERT_GT(w, 0);
+    auto labels = [&] {
+        return TextOf(reinterpret_cast<HWND>(SHWEXP[w].CU)) + "|" +
+               TextOf(reinterpret_cast<HWND>(SHWEXP[w].MN)) + "|" +
+               TextOf(reinterpret_cast<HWND>(SHWEXP[w].MX));
+    };
+    EXPECT_EQ(labels(), "Index cur : 0|Index min : 0|Index max : 1");
+    EXPECT_EQ(Lines(w)[0], "--> CUBE <Integer>=0");
+    Press(w, ID_SHW_PLUS);
+    EXPECT_EQ(labels(), "Index cur : 1|Index min : 0|Index max : 1");
+    EXPECT_EQ(Lines(w)[0], "--> CUBE <Integer>=23");  // cube(2, 3, 1)
+    Press(w, ID_SHW_PLUS);
+    EXPECT_EQ(SHWEXP[w].CURIDX, 1);
+    EXPECT_EQ(Lines(w)[0], "--> CUBE <Integer>=23");
+    Press(w, ID_SHW_MINUS);
+    Press(w, ID_SHW_MINUS);
+    EXPECT_EQ(SHWEXP[w].CURIDX, 0);
+    EXPECT_EQ(Lines(w)[0], "--> CUBE <Integer>=0");
+
+    // A descriptor whose bounds were overwritten: the window opens on its first element, steps
+    // one element on, and "Update" finds the same storage.
+    const int32_t huge = Global("HUGE", 1);
+    const int32_t h = Open(huge);
+    ASSERT_GT(h, 0) << Boxes();
+    EXPECT_EQ(SHWEXP[h].MINIDX, -2000000000);
+    EXPECT_EQ(SHWEXP[h].MAXIDX, 2000000000);
+    const uint32_t first = VRP[h][1].AD;
+    Press(h, ID_SHW_PLUS);
+    EXPECT_EQ(VRP[h][1].AD, first + 4);
+    Press(h, ID_SHW_UPDATE);
+    EXPECT_EQ(SHWEXPNB, 2);
+    EXPECT_EQ(VRP[h][1].AD, first + 4);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ShowExpand, AFunctionsResultIsShownASubsIsRefusedAndALocalsWindowClosesWithItsInstance) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepTo(37, "TWICE"));
+    const int32_t param = Open(Local("N"));
+    ASSERT_GT(param, 0);
+    EXPECT_EQ(Lines(param)[0], "--> N <Integer>=21");
+    const HWND param_window = WindowOf(param);
+    ASSERT_TRUE(StepOnce());
+    ASSERT_EQ(CURLIG, 38);
+    TreeView_SelectItem(TVIEWVAR, reinterpret_cast<HTREEITEM>(PROCR[PROCRNB].TV));
+    Command(535);
+    const int32_t result = NewestWindow();
+    ASSERT_NE(result, param);
+    const std::string title = TextOf(WindowOf(result));
+    EXPECT_EQ(title.rfind("Show/expand : Proc=TWICE Return value address=", 0), 0u) << title;
+    EXPECT_EQ(Lines(result).size(), 1u);
+    EXPECT_NE(Lines(result)[0].find(" <Integer>=42"), std::string::npos) << Lines(result)[0];
+
+    // Back in main: the parameter's window goes with its instance, the result's stays.
+    ASSERT_TRUE(StepOnce());
+    test::PumpMessages();
+    EXPECT_FALSE(IsWindow(param_window));
+    EXPECT_EQ(SHWEXPNB, 1);
+    EXPECT_NE(SHWEXP[result].BX, 0u);
+
+    ASSERT_TRUE(StepTo(41, "TOUCH"));
+    boxes().take();
+    TreeView_SelectItem(TVIEWVAR, reinterpret_cast<HTREEITEM>(PROCR[PROCRNB].TV));
+    Command(535);
+    const std::vector<test::RecordedBox> refused = Taken();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].caption, "Return value");
+    EXPECT_EQ(refused[0].text, "Select a function not a sub !!");
+    EXPECT_EQ(SHWEXPNB, 1);
+}
+
+}  // namespace
+}  // namespace sextant
