@@ -98,12 +98,15 @@ void CHAR_MOVE(TCHARBOX& box, int64_t position) {
         position = 1;
     box.PSCHAR = static_cast<int32_t>(position);
     if (box.STRGLG > SHOWN - 1) {
-        box.X1 = box.PSCHAR - 40 >= 1 ? box.PSCHAR - 40 : 1;
-        box.X2 = box.X1 + SHOWN - 1;
-        if (box.X2 > box.STRGLG) {
-            box.X2 = box.STRGLG;
-            box.X1 = box.STRGLG - (SHOWN - 1);
+        // In 64 bits: a descriptor may claim a length near the top of the 32-bit range.
+        int64_t x1 = position - 40 >= 1 ? position - 40 : 1;
+        int64_t x2 = x1 + SHOWN - 1;
+        if (x2 > box.STRGLG) {
+            x2 = box.STRGLG;
+            x1 = int64_t{box.STRGLG} - (SHOWN - 1);
         }
+        box.X1 = static_cast<int32_t>(x1);
+        box.X2 = static_cast<int32_t>(x2);
     }
 }
 
