@@ -68,8 +68,21 @@ TEST_F(ShowExpand, PointerLevelsEndInUnmappedMemoryAsZeroAndTenWindowsAreTheLimi
     ASSERT_GT(one, 0);
     EXPECT_EQ(Lines(one), (std::vector<std::string>{"--> WILD <* Integer>=16", "    Integer>=0"}));
 
+    // "Arrange windows" moves window i to (500 + 20 i, 500 + 20 i); "Close all shw/exp" closes them.
+    Press(one, ID_SHW_ARRANGE);
+    for (int32_t i : {levels, one}) {
+        RECT r{};
+        GetWindowRect(WindowOf(i), &r);
+        EXPECT_EQ(r.left, 500 + 20 * i);
+        EXPECT_EQ(r.top, 500 + 20 * i);
+    }
+    const HWND first = WindowOf(levels);
+    Press(one, ID_SHW_CLOSEALL);
+    EXPECT_EQ(SHWEXPNB, 0);
+    EXPECT_FALSE(IsWindow(first));
+
     const int32_t total = Global("TOTAL");
-    for (int n = 3; n <= SHWEXPMAX; ++n) ASSERT_GT(Open(total), 0) << n;
+    for (int n = 1; n <= SHWEXPMAX; ++n) ASSERT_GT(Open(total), 0) << n;
     EXPECT_EQ(SHWEXPNB, SHWEXPMAX);
     boxes().take();
     EXPECT_EQ(Open(total), 0);
@@ -77,17 +90,6 @@ TEST_F(ShowExpand, PointerLevelsEndInUnmappedMemoryAsZeroAndTenWindowsAreTheLimi
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].caption, "Show/Expand variable or memory");
     EXPECT_EQ(refused[0].text, "Max number of windows reached (10\rClose one window and try again");
-
-    // "Arrange windows" moves window i to (500 + 20 i, 500 + 20 i); "Close all shw/exp" closes them.
-    Press(one, ID_SHW_ARRANGE);
-    RECT r{};
-    GetWindowRect(WindowOf(one), &r);
-    EXPECT_EQ(r.left, 500 + 20 * one);
-    EXPECT_EQ(r.top, 500 + 20 * one);
-    const HWND first = WindowOf(levels);
-    Press(one, ID_SHW_CLOSEALL);
-    EXPECT_EQ(SHWEXPNB, 0);
-    EXPECT_FALSE(IsWindow(first));
 }
 
 TEST_F(ShowExpand, AnElementStepsAlongTheLastDimensionAndStopsAtItsBounds) {

@@ -35,13 +35,10 @@ protected:
         TABLES_PREDEFINED();  // as Sextant's start does
         WindowSession::SetUp();
     }
-    void TearDown() override {
-        SendMessageA(WINDMAIN, WM_COMMAND, 1511, 0);  // tracking, if any, cancelled
-        if (HELPBX) SendMessageA(HELPBX, WM_CLOSE, 0, 0);
-        BX_CLOSING();
-        PumpMessages();
-        WindowSession::TearDown();
-    }
+    // NOTE(2026-12-25): under Wine on a virtual display without a window manager, hiding or
+    // destroying a visible top-level window with a caption waits 2 s for the X server to withdraw
+    // it. The tests close only the windows whose closing they check; the others end with the
+    // test's process.
     // show.exe started and stopped on its first line.
     bool Start() {
         TREAT_FILE_FROM(FIXTURE_PATH("show.exe"), "");

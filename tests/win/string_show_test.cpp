@@ -14,10 +14,6 @@ using test::TextOf;
 
 class StringShow : public test::ShowSession {
 protected:
-    void TearDown() override {
-        if (HELPBX) SendMessageA(HELPBX, WM_CLOSE, 0, 0);
-        test::ShowSession::TearDown();
-    }
     // "Show z/w/string" on a global; the list window's title, or "" when none opened.
     std::string ShowWhole(const std::string& name, int32_t array = 0) {
         if (HELPBX) SendMessageA(HELPBX, WM_CLOSE, 0, 0);
@@ -37,8 +33,9 @@ TEST_F(StringShow, TheListWindowShowsWholeStringsBoundedAndRefusesOtherTypes) {
     ASSERT_TRUE(StepTo(65));
     EXPECT_EQ(ShowWhole("S10"), "String : S10       (To change value use dump)");
     EXPECT_EQ(WideText(HEDIT1), L"0123456789");
-    EXPECT_EQ(ShowWhole("S70"), "String : S70       (To change value use dump)");
-    EXPECT_EQ(WideText(HEDIT1), std::wstring(70, L's'));
+    // A tree line shows 70 characters at most: all of S70, the first 70 of BIG.
+    EXPECT_EQ(Line(Global("S70")), "S70 <Shared / String>=" + std::string(70, 's'));
+    EXPECT_EQ(Line(Global("BIG")), "BIG <Shared / String>=" + std::string(70, 'b'));
     // 100,000 characters: the window shows its own maximum of them.
     ASSERT_FALSE(ShowWhole("BIG").empty());
     EXPECT_EQ(WideText(HEDIT1), std::wstring(32000, L'b'));
