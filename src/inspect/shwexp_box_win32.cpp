@@ -11,11 +11,13 @@
 #include "core/messages.h"
 #include "engine/engine_lock.h"
 #include "inspect/shwexp.h"
+#include "inspect/shwexp_hover_win32.h"
 #include "inspect/string_show_win32.h"
 #include "inspect/var_select.h"
 #include "inspect/var_select_win32.h"
 #include "inspect/watches_win32.h"
 #include "ui/main_window_win32.h"
+#include "ui/settings_state.h"
 #include "ui/small_dialogs_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
@@ -233,6 +235,15 @@ INT_PTR CALLBACK ShwexpBox(HWND box, UINT message, WPARAM wparam, LPARAM lparam)
             Command(box, LOWORD(wparam), HIWORD(wparam));
             return TRUE;
         }
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+            if (header->idFrom != ID_SHW_TREE || header->code != TVN_GETINFOTIPA) return FALSE;
+            SHWEXP_HOVER_TIP(box, header->hwndFrom, reinterpret_cast<const NMTVGETINFOTIPA*>(lparam)->hItem,
+                             FLAGHOVER != 0);
+            return TRUE;
+        }
+        case WM_TIMER:
+            return SHWEXP_HOVER_TIMER(box, wparam) ? TRUE : FALSE;
         case WM_CLOSE: {
             EngineHold hold;
             SHWEXP_CLOSED(SlotOf(box));

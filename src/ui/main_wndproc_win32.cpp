@@ -2,12 +2,15 @@
 // shut-down sequence; the notifications and pop-up menus are in main_wndproc_notify_win32.cpp.
 // Window thread.
 #include "ui/main_wndproc_win32.h"
+#include "inspect/shwexp_hover_win32.h"
 
 #include <shellapi.h>
 
 #include <functional>
 #include <optional>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
 #include "engine/engine_lock.h"
@@ -19,12 +22,10 @@
 #include "ui/gui_view_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "core/messages.h"
 #include "ui/settings_file_win32.h"
 #include "ui/small_dialogs_win32.h"
 #include "ui/ui_fonts_win32.h"
 #include "ui/ui_tooltips_win32.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -144,6 +145,9 @@ LRESULT CALLBACK WNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case WM_CLOSE:
             if (CLOSE_ASK()) DestroyWindow(window);
             return 0;
+        case WM_TIMER:
+            if (SHWEXP_HOVER_TIMER(window, wparam)) return 0;
+            return DefWindowProcW(window, message, wparam, lparam);
         case WM_DESTROY:
             OnDestroy(window);
             return 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "inspect/shwexp_box_win32.h"
+#include "ui/settings_state.h"
 #include "win/show_session.h"
 
 namespace sextant {
@@ -168,6 +169,101 @@ TEST_F(ShowExpand, AFunctionsResultIsShownASubsIsRefusedAndALocalsWindowClosesWi
     EXPECT_EQ(refused[0].caption, "Return value");
     EXPECT_EQ(refused[0].text, "Select a function not a sub !!");
     EXPECT_EQ(SHWEXPNB, 1);
+}
+
+// The tree asks for an item's tooltip while the mouse rests on it, as the tree control does.
+void HoverOver(HWND owner, HWND tree, HTREEITEM item) {
+    TreeView_EnsureVisible(tree, item);
+    RECT r{};
+    TreeView_GetItemRect(tree, item, &r, TRUE);
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree, &at);
+    SetCursorPos(at.x, at.y);
+    NMTVGETINFOTIPA tip{};
+    tip.hdr.hwndFrom = tree;
+    tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(tree));
+    tip.hdr.code = TVN_GETINFOTIPA;
+    tip.hItem = item;
+    SendMessageA(owner, WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+}
+
+TEST_F(ShowExpand, HoveringAnItemOpensItsWindowOnceUntilTheMouseMovesToAnother) {
+    FLAGHOVER = -1;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepTo(65));
+    const HTREEITEM head = reinterpret_cast<HTREEITEM>(VRR[Global("HEAD")].TV);
+    HoverOver(WINDMAIN, TVIEWVAR, head);
+    ASSERT_TRUE(test::PumpUntil([] { return SHWEXPNB == 1; }, 5000));
+    const int32_t w = NewestWindow();
+    EXPECT_EQ(TextOf(WindowOf(w)), "Show/expand : HEAD");
+    EXPECT_EQ(TreeView_GetSelection(TVIEWVAR), head);
+
+    // The same item again opens nothing; a line of the window opens a window of its own.
+    HoverOver(WINDMAIN, TVIEWVAR, head);
+    test::PumpUntil([] { return false; }, 1200);
+    EXPECT_EQ(SHWEXPNB, 1);
+    HoverOver(WindowOf(w), TreeOf(w), reinterpret_cast<HTREEITEM>(VRP[w][LineNamed(w, "NXT")].TL));
+    ASSERT_TRUE(test::PumpUntil([] { return SHWEXPNB == 2; }, 5000));
+    EXPECT_EQ(TextOf(WindowOf(NewestWindow())), "Show/expand : NXT");
+
+    // Switched off in the settings: no window.
+    FLAGHOVER = 0;
+    HoverOver(WINDMAIN, TVIEWVAR, reinterpret_cast<HTREEITEM>(VRR[Global("TOTAL")].TV));
+    test::PumpUntil([] { return false; }, 1200);
+    EXPECT_EQ(SHWEXPNB, 2);
+    FLAGHOVER = -1;
+}
+
+TEST_F(ShowExpand, UpdateCorrectsTheBoundsOfTheSameStorageAndReplacesAWindowWhoseStorageMoved) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepTo(59));
+    const int32_t w = Open(Global("HUGE", 1));
+    ASSERT_GT(w, 0) << Boxes();
+    EXPECT_EQ(SHWEXP[w].MINIDX, 0);
+    EXPECT_EQ(SHWEXP[w].MAXIDX, 1);
+    // The bounds are overwritten in place: the same storage, its indexes corrected.
+    ASSERT_TRUE(StepOnce());
+    boxes().take();
+    Press(w, ID_SHW_UPDATE);
+    std::vector<test::RecordedBox> shown = Taken();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Redim has been executed");
+    EXPECT_EQ(shown[0].text, "Updating min/max indexes and eventually current");
+    EXPECT_EQ(SHWEXP[w].MINIDX, -2000000000);
+    EXPECT_EQ(SHWEXP[w].MAXIDX, 2000000000);
+    EXPECT_EQ(TextOf(reinterpret_cast<HWND>(SHWEXP[w].MN)), "Index min : -2000000000");
+    // Nothing changed since: a plain rebuild.
+    Press(w, ID_SHW_UPDATE);
+    EXPECT_TRUE(Taken().empty());
+    EXPECT_EQ(SHWEXPNB, 1);
+}
+
+TEST_F(ShowExpand, AnArrayReallocatedElsewhereGetsANewWindowOnUpdate) {
+    TREAT_FILE_FROM(test::FIXTURE_PATH("watches.exe"), "");
+    ASSERT_TRUE(WaitStop(view.stops + 1));
+    ASSERT_TRUE(StepTo(17));
+    const int32_t values = Global("VALUES", 1);
+    VRR[values].IX[0] = 2;
+    VAR_SH();
+    const int32_t w = Open(values);
+    ASSERT_GT(w, 0) << Boxes();
+    const HWND old = WindowOf(w);
+    ASSERT_TRUE(StepTo(21));  // ReDim values(0 To 999): the storage moved
+    boxes().take();
+    Press(w, ID_SHW_UPDATE);
+    const std::vector<test::RecordedBox> shown = Taken();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Updating all by a new window");
+    test::PumpMessages();
+    EXPECT_FALSE(IsWindow(old));
+    ASSERT_EQ(SHWEXPNB, 1);
+    const int32_t now = NewestWindow();
+    EXPECT_EQ(TextOf(WindowOf(now)), "Show/expand : VALUES");
+    FBARRAY d;
+    ASSERT_TRUE(FBARRAY_READ(VRR[values].INI, d));
+    EXPECT_EQ(SHWEXP[now].ARRADR, d.PTR);
+    EXPECT_EQ(SHWEXP[now].MAXIDX, 999);
+    EXPECT_EQ(VRP[now][1].AD, d.PTR + 8);
 }
 
 }  // namespace
