@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "inspect/shwexp_box_win32.h"
+#include "inspect/watches.h"
 #include "ui/settings_state.h"
 #include "win/show_session.h"
 
@@ -264,6 +265,28 @@ TEST_F(ShowExpand, AnArrayReallocatedElsewhereGetsANewWindowOnUpdate) {
     EXPECT_EQ(SHWEXP[now].ARRADR, d.PTR);
     EXPECT_EQ(SHWEXP[now].MAXIDX, 999);
     EXPECT_EQ(VRP[now][1].AD, d.PTR + 8);
+}
+
+TEST_F(ShowExpand, ALineBecomesAMemoryWatchAndAWatchOpensAWindowFromTheWatchTree) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepTo(65));
+    const uint32_t node1 = VRR[Global("NODES", 1)].INI;
+    const int32_t head = Open(Global("HEAD"));
+    ASSERT_GT(head, 0);
+    Press(head, ID_SHW_WATCH, LineNamed(head, "VALUE"));
+    ASSERT_EQ(WTCHCPT, 1) << Boxes();
+    EXPECT_EQ(WTCH[0].ADR, node1);
+    const std::string label = TextOf(WTCHLBL[0]);
+    EXPECT_NE(label.find("VALUE [" + std::to_string(node1) + "]"), std::string::npos) << label;
+    EXPECT_NE(label.find("Integer>=10"), std::string::npos) << label;
+
+    // "Show/expand variable" of the watch tree on that watch.
+    TreeView_SelectItem(TVIEWWCH, reinterpret_cast<HTREEITEM>(WTCH[0].TVL));
+    Command(628);
+    ASSERT_EQ(SHWEXPNB, 2) << Boxes();
+    const int32_t watched = NewestWindow();
+    EXPECT_EQ(VRP[watched][1].AD, node1);
+    EXPECT_NE(Lines(watched)[0].find("<Integer>=10"), std::string::npos) << Lines(watched)[0];
 }
 
 }  // namespace
