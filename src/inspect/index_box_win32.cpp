@@ -161,6 +161,20 @@ void ListPart(HWND box, int32_t k, uint32_t first) {
     c.width = UI_UPDOWN(box, 920, 420, 80, 25, 50, 300, 60);
 }
 
+// The list part is placed in pixels, beyond the width of 500 dialog units at common scales: the
+// box grows to show it whole, with its buttons on the right.
+void FitList(HWND box) {
+    constexpr int RIGHT = 1005, BOTTOM = 495;
+    RECT client{};
+    GetClientRect(box, &client);
+    if (client.right >= RIGHT && client.bottom >= BOTTOM) return;
+    RECT wanted{0, 0, std::max<LONG>(client.right, RIGHT), std::max<LONG>(client.bottom, BOTTOM)};
+    AdjustWindowRectEx(&wanted, static_cast<DWORD>(GetWindowLongPtrA(box, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(box, GWL_EXSTYLE)));
+    SetWindowPos(box, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Create(HWND box, int32_t k) {
     TINDEXBOX& b = INDEXBOX[k];
     Controls& c = controls[k];
@@ -179,7 +193,10 @@ void Create(HWND box, int32_t k) {
     c.minus = UI_BUTTON("--", box, ID_INDEX_BUTTONS, s.X(245), s.Y(20), s.X(20), s.Y(10));
     c.plus = UI_BUTTON("+", box, ID_INDEX_BUTTONS, s.X(265), s.Y(20), s.X(20), s.Y(10));
     const uint32_t first = INDEX_START(k);
-    if (b.TYP >= 1 && b.TYP <= 16) ListPart(box, k, first);
+    if (b.TYP >= 1 && b.TYP <= 16) {
+        ListPart(box, k, first);
+        FitList(box);
+    }
 }
 
 void Command(HWND box, int32_t k, int id, int code, HWND from) {
