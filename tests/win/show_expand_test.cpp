@@ -94,6 +94,18 @@ TEST_F(ShowExpand, PointerLevelsEndInUnmappedMemoryAsZeroAndTenWindowsAreTheLimi
     EXPECT_EQ(refused[0].text, "Max number of windows reached (10\rClose one window and try again");
 }
 
+// "Set index" asks in the modal input box: answered from a timer of its modal loop.
+const char* index_answer = nullptr;  // null: cancelled
+bool index_asked = false;
+void CALLBACK AnswerIndex(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = GetActiveWindow();
+    if (!box || TextOf(box) != "Key the new value of index") return;
+    KillTimer(nullptr, timer);
+    index_asked = true;
+    if (index_answer) SetDlgItemTextA(box, 101, index_answer);
+    SendMessageA(GetDlgItem(box, index_answer ? 103 : 104), BM_CLICK, 0, 0);
+}
+
 TEST_F(ShowExpand, AnElementStepsAlongTheLastDimensionAndStopsAtItsBounds) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(StepTo(65));
@@ -119,6 +131,21 @@ TEST_F(ShowExpand, AnElementStepsAlongTheLastDimensionAndStopsAtItsBounds) {
     Press(w, ID_SHW_MINUS);
     EXPECT_EQ(SHWEXP[w].CURIDX, 0);
     EXPECT_EQ(Lines(w)[0], "--> CUBE <Integer>=0");
+
+    // "Set index": a value outside the bounds and a cancelled box change nothing.
+    const std::pair<const char*, int32_t> answers[] = {{"5", 0}, {nullptr, 0}, {"1", 1}};
+    for (const auto& [answer, index] : answers) {
+        SCOPED_TRACE(answer ? answer : "cancelled");
+        index_answer = answer;
+        index_asked = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 30, AnswerIndex);
+        Press(w, ID_SHW_SETINDEX);
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(index_asked);
+        EXPECT_EQ(SHWEXP[w].CURIDX, index);
+    }
+    EXPECT_EQ(labels(), "Index cur : 1|Index min : 0|Index max : 1");
+    EXPECT_EQ(Lines(w)[0], "--> CUBE <Integer>=23");
 
     // A descriptor whose bounds were overwritten: the window opens on its first element, steps
     // one element on, and "Update" finds the same storage.
