@@ -10,6 +10,7 @@
 
 #include "core/messages.h"
 #include "engine/engine_lock.h"
+#include "inspect/inspect_ui_link.h"
 #include "inspect/shwexp.h"
 #include "inspect/shwexp_hover_win32.h"
 #include "inspect/string_show_win32.h"
@@ -17,8 +18,6 @@
 #include "inspect/var_select_win32.h"
 #include "inspect/watches_win32.h"
 #include "ui/main_window_win32.h"
-#include "ui/settings_state.h"
-#include "ui/small_dialogs_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
 #include "ui/ui_fonts_win32.h"
@@ -132,7 +131,10 @@ void Create(HWND box, int32_t i) {
 }
 
 void SetIndex(int32_t i) {
-    const std::string answer = INPUT_ASK("Key the new value of index", std::to_string(SHWEXP[i].CURIDX), 1);
+    InspectUiLink* ui = INSPECT_UI();
+    if (!ui) return;
+    const std::string answer =
+        ui->ask_integer("Key the new value of index", std::to_string(SHWEXP[i].CURIDX));
     if (answer.empty()) return;
     char* end = nullptr;
     const long value = std::strtol(answer.c_str(), &end, 10);
@@ -239,7 +241,7 @@ INT_PTR CALLBACK ShwexpBox(HWND box, UINT message, WPARAM wparam, LPARAM lparam)
             const auto* header = reinterpret_cast<const NMHDR*>(lparam);
             if (header->idFrom != ID_SHW_TREE || header->code != TVN_GETINFOTIPA) return FALSE;
             SHWEXP_HOVER_TIP(box, header->hwndFrom, reinterpret_cast<const NMTVGETINFOTIPA*>(lparam)->hItem,
-                             FLAGHOVER != 0);
+                             INSPECT_UI() && INSPECT_UI()->hover_on());
             return TRUE;
         }
         case WM_TIMER:

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/messages.h"
+#include "inspect/inspect_ui_link.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/var_select_win32.h"
 #include "ui/main_window_win32.h"
-#include "ui/small_dialogs_win32.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
 
@@ -123,9 +123,9 @@ void STRING_SH(HWND tree) {
     if (VAR_FIND2(tree) == -1) return;
     TSTRINGSHOW target;
     if (!STRING_SH_TARGET(target)) return;
-    if (HELPBX) return;
-    STRINGADR = target.ADR;
-    HELP_OPEN(target.KIND, STRING_SH_TITLE(target), 400, target.HEIGHT);
+    // A list window already open keeps its text: the request is dropped.
+    if (InspectUiLink* ui = INSPECT_UI())
+        ui->show_string(target.KIND, STRING_SH_TITLE(target), target.HEIGHT, target.ADR);
 }
 
 void CHAR_SH(HWND tree) {

@@ -55,8 +55,11 @@ public:
 };
 
 class TrackingLabels;
-// The labels of the "Array tracking" menu items, kept by the menus.
+class InspectUiLink;
+// The labels of the "Array tracking" menu items, kept by the menus; the input box, the list
+// window and the hover setting for the windows of the variables.
 TrackingLabels& TRACKING_MENU_LABELS();
+InspectUiLink& INSPECT_WINDOWS_LINK();
 
 // The view of the windowed program, installed by WINMAIN.
 GuiView& GUI_VIEW();
