@@ -56,6 +56,12 @@ TEST_F(ShowExpand, RecordsBehindPointersArePlainAndAListIsFollowedOneNodeAtATime
     }
     EXPECT_EQ(SHWEXPNB, 2);
     EXPECT_TRUE(Boxes().empty());
+
+    // A new debuggee closes them.
+    const HWND first = WindowOf(head);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(SHWEXPNB, 0);
+    EXPECT_FALSE(IsWindow(first));
 }
 
 TEST_F(ShowExpand, PointerLevelsEndInUnmappedMemoryAsZeroAndTenWindowsAreTheLimit) {
