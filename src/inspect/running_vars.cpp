@@ -8,6 +8,7 @@
 
 #include "core/view.h"
 #include "engine/memory_cache.h"
+#include "inspect/array_tracking.h"
 
 namespace sextant {
 
@@ -208,6 +209,7 @@ void VAR_REMOVE(int32_t first, int32_t count) {
 
 void VAR_RESET() {
     VRRNB = 0;
+    ARRAY_TRACKING_REMOVE();
     VRRTRACK = VAR_TRACKS{};
 }
 

@@ -5,7 +5,10 @@
 
 #include "core/view.h"
 #include "engine/proc_tracking.h"
+#include "inspect/array_tracking.h"
+#include "inspect/index_box.h"
 #include "inspect/running_vars.h"
+#include "inspect/shwexp.h"
 #include "inspect/var_select.h"
 #include "inspect/watches.h"
 
@@ -79,6 +82,10 @@ void VAR_DEL(int32_t k) {
     if (k < 0 || k > PROCRNB || k + 1 >= static_cast<int32_t>(PROCR.size())) return;
     const int32_t first = VAR_OWNFIRST(k);
     const int32_t count = std::min(PROCR[k + 1].VR, VRRNB + 1) - first;
+    // What is tied to the instance or to its records lets go before the records move down.
+    SHWEXP_PROC_END(k, first, count);
+    ARRAY_TRACKING_PROC_END(first, count);
+    INDEX_PROC_END(first, count);
     VAR_REMOVE(first, count);
     PROCR[k].VR = first;
 }

@@ -3,9 +3,9 @@
 // Runs where the stop is shown (debug thread or window thread), while the debuggee is stopped.
 #include <algorithm>
 
+#include "core/view.h"
 #include "inspect/running_vars.h"
 #include "inspect/watches.h"
-#include "core/view.h"
 
 namespace sextant {
 

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "engine/engine_lock.h"
 #include "inspect/running_vars.h"
+#include "inspect/shwexp_box_win32.h"
 #include "inspect/var_select.h"
 #include "inspect/var_tree_win32.h"
 #include "inspect/watches.h"
@@ -118,6 +119,7 @@ int32_t VAR_FIND2(HWND tree) {
         VARFIND.TV = reinterpret_cast<OSHANDLE>(TVIEWWCH);
         return 0;
     }
+    if (SHWEXP_OF_TREE(tree) != 0) return SHWEXP_VARFIND(tree);
     if (tree != TVIEWVAR || !tree) return -1;
     VARFIND_TVIEWVAR = reinterpret_cast<OSHANDLE>(TVIEWVAR);
     const int32_t row = VAR_ROW(reinterpret_cast<TVHANDLE>(Selected(tree)));

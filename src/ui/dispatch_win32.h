@@ -33,6 +33,7 @@ const std::vector<TCOMMAND>& DISPATCH_TREE_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_BOX_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_WATCH_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_MARKS_TABLE();
+const std::vector<TCOMMAND>& DISPATCH_INSPECT_TABLE();  // show/expand, strings, index boxes, tracking
 
 // A file dropped on the main window: one .exe or .bas is started, anything else refused.
 void DRAG_EXE(HDROP drop);

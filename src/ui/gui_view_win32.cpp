@@ -11,6 +11,9 @@
 #include "engine/breakpoints.h"
 #include "engine/engine_lock_win32.h"
 #include "engine/wide_text_win32.h"
+#include "inspect/array_tracking.h"
+#include "inspect/index_box_win32.h"
+#include "inspect/inspect_ui_link.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/marks_win32.h"
 #include "sourceview/source_panes_win32.h"
@@ -19,6 +22,7 @@
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
+#include "ui/settings_state.h"
 #include "ui/small_dialogs_win32.h"
 #include "ui/toolbar_state_win32.h"
 #include "ui/ui_tooltips_win32.h"
@@ -46,6 +50,39 @@ HWND TreeWindow(Tree tree) {
 
 void ON_WINDOW_THREAD(const std::function<void()>& work) { WINDOW_CALL(WINDMAIN, work); }
 
+// The labels of the "Array tracking" items, rewritten on the window thread.
+class TrackingMenuLabels : public TrackingLabels {
+public:
+    void relabel(int32_t id, const std::string& text) override {
+        ON_WINDOW_THREAD([id, &text] { MENU_UPDATE(id, text); });
+    }
+};
+
+TrackingLabels& TRACKING_MENU_LABELS() {
+    static TrackingMenuLabels labels;
+    return labels;
+}
+
+// The input box, the list window and the hover setting for the windows of the variables.
+class InspectWindowsLink : public InspectUiLink {
+public:
+    std::string ask_integer(const std::string& title, const std::string& value) override {
+        return INPUT_ASK(title, value, 1);
+    }
+    bool show_string(uint8_t kind, const std::string& title, int height, uint32_t address) override {
+        if (HELPBX) return false;
+        STRINGADR = address;
+        HELP_OPEN(kind, title, 400, height);
+        return true;
+    }
+    bool hover_on() override { return FLAGHOVER != 0; }
+};
+
+InspectUiLink& INSPECT_WINDOWS_LINK() {
+    static InspectWindowsLink link;
+    return link;
+}
+
 GuiView& GUI_VIEW() {
     static GuiView view;
     return view;
@@ -59,6 +96,9 @@ void GUI_VIEW_INIT() {
     SOURCEVIEW_HOOKS.input_box = [](const std::string& title, const std::string& value, int32_t) {
         return INPUT_ASK(title, value, 0);
     };
+    SOURCEVIEW_HOOKS.stop_boxes = INDEX_STOP;
+    ARRAY_TRACKING_SET_LABELS(&TRACKING_MENU_LABELS());
+    INSPECT_UI_SET(&INSPECT_WINDOWS_LINK());
     SOURCEVIEW_HOOKS.breakpoints = [] {
         std::lock_guard<std::mutex> g(BRK_LOCK());
         std::vector<TBRKLINE> lines;

@@ -51,6 +51,13 @@ public:
     void watch_label(int slot, const std::string& text) override;
 };
 
+class TrackingLabels;
+class InspectUiLink;
+// The labels of the "Array tracking" menu items, kept by the menus; the input box, the list
+// window and the hover setting for the windows of the variables.
+TrackingLabels& TRACKING_MENU_LABELS();
+InspectUiLink& INSPECT_WINDOWS_LINK();
+
 // The view of the windowed program, installed by WINMAIN.
 GuiView& GUI_VIEW();
 // What the source view asks of the menus, and its hand-over window: once, on the window thread.

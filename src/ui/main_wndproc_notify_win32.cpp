@@ -5,8 +5,10 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include "core/messages.h"
 #include "engine/engine_state.h"
 #include "engine/proc_tracking.h"
+#include "inspect/shwexp_hover_win32.h"
 #include "inspect/var_select_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "inspect/watches.h"
@@ -16,7 +18,7 @@
 #include "ui/main_window_win32.h"
 #include "ui/main_wndproc_win32.h"
 #include "ui/menus_win32.h"
-#include "core/messages.h"
+#include "ui/settings_state.h"
 
 namespace sextant {
 
@@ -128,6 +130,9 @@ LRESULT WNDPROC_NOTIFY(const NMHDR& header, LPARAM lparam) {
         case ID_TREEVAR:
             if (header.code == NM_CLICK && Down(VK_MENU)) WatchClicked();
             if (header.code == TVN_KEYDOWN) return TreeKey(lparam, MENUVAR);
+            if (header.code == TVN_GETINFOTIPA)
+                SHWEXP_HOVER_TIP(WINDMAIN, TVIEWVAR, reinterpret_cast<const NMTVGETINFOTIPA*>(lparam)->hItem,
+                                 FLAGHOVER != 0);
             return 0;
         case ID_TREEPRC:
             if (header.code == NM_CLICK) TreeClick(TVIEWPRC, 2);

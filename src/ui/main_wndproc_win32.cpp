@@ -2,6 +2,7 @@
 // shut-down sequence; the notifications and pop-up menus are in main_wndproc_notify_win32.cpp.
 // Window thread.
 #include "ui/main_wndproc_win32.h"
+#include "inspect/shwexp_hover_win32.h"
 
 #include <shellapi.h>
 
@@ -135,6 +136,9 @@ LRESULT CALLBACK WNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         case WM_CLOSE:
             if (CLOSE_ASK()) DestroyWindow(window);
             return 0;
+        case WM_TIMER:
+            if (SHWEXP_HOVER_TIMER(window, wparam)) return 0;
+            return DefWindowProcW(window, message, wparam, lparam);
         case WM_DESTROY:
             OnDestroy(window);
             return 0;

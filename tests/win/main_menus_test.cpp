@@ -295,9 +295,10 @@ TEST_F(MainMenus, MenuItemsFollowTheDebuggerState) {
         EXPECT_EQ(Grayed(MENUPROC, CMD_FOLLOWALL, MF_BYCOMMAND), !procs);
         // Manage Breakpoints stays gray until a breakpoint exists.
         EXPECT_TRUE(Grayed(MENUEDIT, CMD_BRKMANAGE, MF_BYCOMMAND));
-        // The headers: "Array tracking" holds no command with an operation yet; "ASM data" holds the
-        // registers of the current thread.
-        EXPECT_TRUE(Grayed(MENUVAR, MENUPOS_ARRAYTRACKING, MF_BYPOSITION));
+        // The headers: "Array tracking" and "ASM data" (the registers of the current thread) follow
+        // the debuggee; so do the tracking commands inside.
+        EXPECT_EQ(Grayed(MENUVAR, MENUPOS_ARRAYTRACKING, MF_BYPOSITION), !running);
+        EXPECT_FALSE(Grayed(MENUVAR5, CMD_ARRAYASSIGN, MF_BYCOMMAND));
         EXPECT_EQ(Grayed(MENUEDIT, MENUPOS_ASMDATA, MF_BYPOSITION), !running);
         EXPECT_EQ(Grayed(MENUEDIT2, CMD_REGISTERS, MF_BYCOMMAND), !running);
         EXPECT_TRUE(Grayed(MENUEDIT2, CMD_ASMLINE, MF_BYCOMMAND));  // the disassembly is not there yet
