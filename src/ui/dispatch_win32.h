@@ -32,6 +32,8 @@ const std::vector<TCOMMAND>& DISPATCH_SOURCE_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_TREE_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_BOX_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_WATCH_TABLE();
+// Tools, settings, log and attach.
+const std::vector<TCOMMAND>& DISPATCH_TOOLS_TABLE();
 
 // A file dropped on the main window: one .exe or .bas is started, anything else refused.
 void DRAG_EXE(HDROP drop);

@@ -16,8 +16,10 @@
 #include "ui/brk_manage_win32.h"
 #include "ui/dispatch.h"
 #include "ui/display_state.h"
+#include "ui/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
+#include "ui/settings_state.h"
 #include "ui/small_dialogs_win32.h"
 #include "ui/toolbar_state_win32.h"
 #include "ui/ui_tooltips_win32.h"
@@ -65,6 +67,9 @@ void GUI_VIEW_INIT() {
     SOURCEVIEW_HOOKS.input_box = [](const std::string& title, const std::string& value, int32_t) {
         return INPUT_ASK(title, value, 0);
     };
+    SOURCEVIEW_HOOKS.line_trace = [](const std::string& line) {
+        if (FLAGTRACE & 2) DBG_PRT(line);
+    };
     SOURCEVIEW_HOOKS.breakpoints = [] {
         std::lock_guard<std::mutex> g(BRK_LOCK());
         std::vector<TBRKLINE> lines;
@@ -74,6 +79,10 @@ void GUI_VIEW_INIT() {
         }
         return lines;
     };
+}
+
+void GuiView::trace(const std::string& text) {
+    if (FLAGTRACE & 1) DBG_PRT(text);
 }
 
 void GuiView::boxes_close() { ON_WINDOW_THREAD(BX_CLOSING); }

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "sourceview/source_panes_sink_win32.h"
 #include "core/view.h"
+#include "sourceview/source_panes_sink_win32.h"
 
 namespace sextant {
 
@@ -52,6 +52,7 @@ public:
     void tree_set_check(Tree tree, TVHANDLE item, int state) override;
     void tree_redraw(Tree tree) override;
     void watch_label(int slot, const std::string& text) override;
+    void trace(const std::string& text) override;
 };
 
 // The view of the windowed program, installed by WINMAIN.

@@ -7,6 +7,6 @@ std::string IDEEXE;
 int32_t FLAGTOOLTIP = -1;
 int32_t FLAGHOVER = -1;
 std::string JITPREV;
-uint8_t FLAGTRACE = 0;
+std::atomic<uint8_t> FLAGTRACE{0};
 
 }  // namespace sextant

@@ -4,6 +4,7 @@
 // thread, which only reads them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,6 @@ extern int32_t FLAGTOOLTIP;  // -1 tooltips active, 0 not
 extern int32_t FLAGHOVER;    // -1 show/expand windows open by hovering, 0 not
 extern std::string JITPREV;  // previous just-in-time debugger command, lower case; "" when none
 // FLAGLOG, the log output, is the log sink's (ui/log_sink.h).
-extern uint8_t FLAGTRACE;    // bit 0 procedures traced, bit 1 lines traced
+extern std::atomic<uint8_t> FLAGTRACE;  // bit 0 procedures traced, bit 1 lines traced
 
 }  // namespace sextant

@@ -1,0 +1,25 @@
+// The commands of the tools menu and the attach button that open the tools, the settings and the
+// log: the log file shown, hidden and deleted. Window thread.
+#include "ui/dispatch_win32.h"
+#include "ui/log_show_win32.h"
+
+namespace sextant {
+
+namespace {
+
+void ShowLog(int32_t, int32_t) { LOG_SHOW(); }
+void HideLog(int32_t, int32_t) { LOG_HIDE(); }
+void DeleteLog(int32_t, int32_t) { LOG_DELETE(); }
+
+}  // namespace
+
+const std::vector<TCOMMAND>& DISPATCH_TOOLS_TABLE() {
+    static const std::vector<TCOMMAND> table = {
+        {591, ShowLog},
+        {597, HideLog},
+        {590, DeleteLog},
+    };
+    return table;
+}
+
+}  // namespace sextant
