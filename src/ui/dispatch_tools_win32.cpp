@@ -1,12 +1,15 @@
 // The commands of the tools menu and the attach button that open the tools, the settings and the
 // log: the log file shown, hidden and deleted. Window thread.
+#include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
 #include "ui/log_show_win32.h"
+#include "ui/settings_dialog_win32.h"
 
 namespace sextant {
 
 namespace {
 
+void Settings(int32_t, int32_t) { SETTINGS_OPEN(); }
 void ShowLog(int32_t, int32_t) { LOG_SHOW(); }
 void HideLog(int32_t, int32_t) { LOG_HIDE(); }
 void DeleteLog(int32_t, int32_t) { LOG_DELETE(); }
@@ -15,6 +18,7 @@ void DeleteLog(int32_t, int32_t) { LOG_DELETE(); }
 
 const std::vector<TCOMMAND>& DISPATCH_TOOLS_TABLE() {
     static const std::vector<TCOMMAND> table = {
+        {CMD_SETTINGS, Settings},
         {591, ShowLog},
         {597, HideLog},
         {590, DeleteLog},

@@ -1,0 +1,61 @@
+// Scripted answers to modal dialogs of the test's own thread: each step runs on the dialog that is
+// active at one timer tick, inside the dialog's modal loop (also a dialog opened by a step).
+// Test thread (the window thread).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/main_window_win32.h"
+
+namespace sextant::test {
+
+class ModalScript {
+public:
+    using Step = std::function<void(HWND dialog)>;
+    // Runs `open` (which shows a modal dialog and returns when it ends) with `steps` answered in
+    // turn; true when every step ran.
+    static bool Run(const std::function<void()>& open, std::vector<Step> steps) {
+        Current() = {std::move(steps), 0};
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, Tick);
+        open();
+        KillTimer(nullptr, timer);
+        const bool all = Current().at == Current().steps.size();
+        Current() = {};
+        return all;
+    }
+
+private:
+    struct State {
+        std::vector<Step> steps;
+        size_t at = 0;
+    };
+    static State& Current() {
+        static State state;
+        return state;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        State& s = Current();
+        HWND dialog = GetActiveWindow();
+        if (!dialog || dialog == WINDMAIN || s.at >= s.steps.size()) return;
+        // A step may open another dialog, whose loop runs the next steps.
+        const size_t at = s.at++;
+        s.steps[at](dialog);
+    }
+};
+
+inline void Press(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+inline void Type(HWND dialog, int id, const std::string& text) { SetDlgItemTextA(dialog, id, text.c_str()); }
+inline bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+inline std::string DialogTitle(HWND dialog) {
+    char text[256] = {};
+    GetWindowTextA(dialog, text, sizeof text);
+    return text;
+}
+
+}  // namespace sextant::test
