@@ -4,12 +4,17 @@
 #include "ui/dispatch_win32.h"
 #include "ui/log_show_win32.h"
 #include "ui/settings_dialog_win32.h"
+#include "ui/tools_win32.h"
 
 namespace sextant {
 
 namespace {
 
 void Settings(int32_t, int32_t) { SETTINGS_OPEN(); }
+void Ide(int32_t, int32_t) { IDE_LAUNCH(); }
+void WinMessage(int32_t, int32_t) { WINMSG(); }
+void Convert(int32_t, int32_t) { DECHEXBIN(); }
+void Help(int32_t, int32_t) { HELP_MANAGE(0); }
 void ShowLog(int32_t, int32_t) { LOG_SHOW(); }
 void HideLog(int32_t, int32_t) { LOG_HIDE(); }
 void DeleteLog(int32_t, int32_t) { LOG_DELETE(); }
@@ -18,10 +23,8 @@ void DeleteLog(int32_t, int32_t) { LOG_DELETE(); }
 
 const std::vector<TCOMMAND>& DISPATCH_TOOLS_TABLE() {
     static const std::vector<TCOMMAND> table = {
-        {CMD_SETTINGS, Settings},
-        {591, ShowLog},
-        {597, HideLog},
-        {590, DeleteLog},
+        {CMD_SETTINGS, Settings}, {581, Help},    {584, Ide},     {587, WinMessage},
+        {588, Convert},           {591, ShowLog}, {597, HideLog}, {590, DeleteLog},
     };
     return table;
 }
