@@ -6,8 +6,8 @@
 #include "sourceview/keyword_scan.h"
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
-#include "ui/settings_file.h"
 #include "ui/log_sink.h"
+#include "ui/settings_file.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"
 
@@ -66,6 +66,7 @@ std::string INI_TEXT(const TINIRECT& window) {
     w.Put("[CTB]=", CLRTMPBRK);
     w.Put("[CPB]=", CLRPERBRK);
     if (!JITPREV.empty()) w.Put("[JIT]=", JITPREV);
+    if (!JITPREV.empty() && !JITPREVAUTO.empty()) w.Put("[JIA]=", JITPREVAUTO);
     w.Put("[LOG]=", FLAGLOG);
     w.Put("[PST]=", static_cast<uint32_t>(PROCSORT));
     w.Put("[FLT]=", FLAGTRACE);

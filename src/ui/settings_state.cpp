@@ -7,6 +7,7 @@ std::string IDEEXE;
 int32_t FLAGTOOLTIP = -1;
 int32_t FLAGHOVER = -1;
 std::string JITPREV;
+std::string JITPREVAUTO;
 std::atomic<uint8_t> FLAGTRACE{0};
 
 }  // namespace sextant
