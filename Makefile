@@ -7,7 +7,7 @@ HOST := $(BUILD)/host
 FUZZ := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup fixtures win host fuzz test test-host test-win test-fuzz test-dist dist run bench format clean
+.PHONY: all setup fixtures win host fuzz test test-host test-win test-fuzz test-dist dist screenshot run bench format clean
 
 all: win host
 
@@ -49,6 +49,10 @@ dist: win
 # The release unpacked into an empty folder and run from there under Wine on a fixture.
 test-dist: dist
 	tools/with-display tools/test-dist $(BUILD)/dist/sextant-$(shell cat VERSION)-win32.zip $(WIN)/bin
+
+# The README's screenshot, docs/screenshot.png: Sextant stopped in the demo, on a virtual display.
+screenshot: win
+	tools/with-display tools/make-screenshot $(WIN)/bin docs/screenshot.png
 
 run: win
 	tools/with-display tools/run-demo $(WIN)/bin

@@ -65,3 +65,8 @@ if(BENCH_SOURCES)
     target_compile_options(sextant-bench PRIVATE ${WARNINGS})
     add_dependencies(sextant-bench fixtures sextant-symbols)
 endif()
+
+# The driver of the README's screenshot (tools/make-screenshot).
+add_executable(sextant-shot ${CMAKE_SOURCE_DIR}/tools/shot/shot_driver.c)
+target_compile_options(sextant-shot PRIVATE -O1 -Wall -Wextra)
+target_link_options(sextant-shot PRIVATE -static)
