@@ -173,5 +173,24 @@ TEST_F(Log, TheLogFileIsShownInOneTabHiddenAndDeleted) {
     EXPECT_EQ(TabCount(), tabs);
 }
 
+// Ctrl+C in the log console asks the main window to close, through its closing question.
+TEST_F(Log, CtrlCInTheLogConsoleAsksToCloseSextant) {
+    FLAGLOG = 1;
+    DBG_PRT("console open");
+    ASSERT_TRUE(LOG_CONSOLE_OPEN());
+    boxes().take();
+    boxes().answer(SX_IDNO);
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    std::vector<test::RecordedBox> asked;
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+            for (auto& b : boxes().take()) asked.push_back(b);
+            return !asked.empty();
+        },
+        10000));
+    EXPECT_EQ(asked[0].caption, CLOSE_CAPTION);
+    EXPECT_TRUE(IsWindow(WINDMAIN)) << "declined: Sextant stays";
+}
+
 }  // namespace
 }  // namespace sextant
