@@ -21,6 +21,7 @@
 #include "ui/dispatch.h"
 #include "ui/dispatch_win32.h"
 #include "ui/jit_box_win32.h"
+#include "ui/main_window_win32.h"
 #include "ui/settings_state.h"
 #include "win/fixture_paths.h"
 #include "win/modal_script.h"
@@ -185,8 +186,10 @@ TEST_F(Attach, AProgramPickedFromTheProcessListIsAttachedAndStepped) {
     Sleep(300);  // into its loop
     std::string line;
     bool open_after_no = false, open_after_click = false;
+    // The toolbar's attach button opens the list.
+    ASSERT_TRUE(IsWindowEnabled(BUTATTCH));
     ASSERT_TRUE(ModalScript::Run(
-        [] { DISPATCH(112); }, {[&](HWND d) {
+        [] { SendMessageA(BUTATTCH, BM_CLICK, 0, 0); }, {[&](HWND d) {
             EXPECT_EQ(DialogTitle(d), "Attachment to a running process");
             HWND list = Child(d, 101);
             const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));

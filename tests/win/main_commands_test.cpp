@@ -139,9 +139,9 @@ TEST_F(MainCommands, ShortcutFiresOnlyAnEnabledUncheckedItem) {
 }
 
 TEST_F(MainCommands, ShortcutSearchStopsAtTheFirstEntryWithTheCode) {
-    // "Settings" comes before "Show fast run timer" in the table and is gray (no operation yet).
-    ASSERT_TRUE(GetMenuState(MENUTOOLS, 580, MF_BYCOMMAND) & MF_GRAYED);
-    TempShortcut settings(MENUTOOLS, 580, 'Q');
+    // "Hide log file" comes before "Show fast run timer" in the table and is gray (no log tab shown).
+    ASSERT_TRUE(GetMenuState(MENUTOOLS, 597, MF_BYCOMMAND) & MF_GRAYED);
+    TempShortcut hide(MENUTOOLS, 597, 'Q');
     TempShortcut timer(MENUTOOLS, 599, 'Q');
     EXPECT_EQ(Key('Q'), 0);
     EXPECT_TRUE(Captions().empty());

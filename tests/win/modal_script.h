@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ui/main_window_win32.h"
@@ -17,7 +18,16 @@ namespace sextant::test {
 
 class ModalScript {
 public:
-    using Step = std::function<void(HWND dialog)>;
+    // One step; with a title it waits for the dialog of that title to be the active one (a dialog
+    // a step opened may take a while to come up).
+    struct Step {
+        template <typename F, typename = std::enable_if_t<std::is_invocable_v<F, HWND>>>
+        Step(F r) : run(std::move(r)) {}
+        template <typename F>
+        Step(std::string t, F r) : title(std::move(t)), run(std::move(r)) {}
+        std::string title;
+        std::function<void(HWND dialog)> run;
+    };
     // Runs `open` (which shows a modal dialog and returns when it ends) with `steps` answered in
     // turn; true when every step ran.
     static bool Run(const std::function<void()>& open, std::vector<Step> steps) {
@@ -35,6 +45,11 @@ private:
         std::vector<Step> steps;
         size_t at = 0;
     };
+    static std::string Title(HWND dialog) {
+        char text[256] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        return text;
+    }
     static State& Current() {
         static State state;
         return state;
@@ -43,9 +58,10 @@ private:
         State& s = Current();
         HWND dialog = GetActiveWindow();
         if (!dialog || dialog == WINDMAIN || s.at >= s.steps.size()) return;
+        if (!s.steps[s.at].title.empty() && Title(dialog) != s.steps[s.at].title) return;
         // A step may open another dialog, whose loop runs the next steps.
         const size_t at = s.at++;
-        s.steps[at](dialog);
+        s.steps[at].run(dialog);
     }
 };
 

@@ -35,12 +35,12 @@ void PressIn(HWND dialog, int group, int id) { SendMessageA(InGroup(dialog, grou
 
 // The system colour dialog answered with red, green and blue.
 ModalScript::Step PickColour(int red, int green, int blue) {
-    return [=](HWND colours) {
-        Type(colours, 706, std::to_string(red));
-        Type(colours, 707, std::to_string(green));
-        Type(colours, 708, std::to_string(blue));
-        Press(colours, IDOK);
-    };
+    return {"Color", [=](HWND colours) {
+                Type(colours, 706, std::to_string(red));
+                Type(colours, 707, std::to_string(green));
+                Type(colours, 708, std::to_string(blue));
+                Press(colours, IDOK);
+            }};
 }
 
 int32_t EntryOf(int32_t id) {
@@ -129,13 +129,13 @@ TEST_F(SettingsDialog, CancelDropsTheFieldsButKeepsAColourAndTheHighlighting) {
                                                      Press(d, CLR_CURLINE);
                                                  },
                                                  PickColour(10, 20, 30),
-                                                 [&](HWND d) {
-                                                     Press(d, HGLT);
-                                                     char text[64] = {};
-                                                     GetDlgItemTextA(d, HGLT, text, sizeof text);
-                                                     hglt_text = text;
-                                                     Press(d, CANCEL);
-                                                 }}));
+                                                 {"Settings", [&](HWND d) {
+                                                      Press(d, HGLT);
+                                                      char text[64] = {};
+                                                      GetDlgItemTextA(d, HGLT, text, sizeof text);
+                                                      hglt_text = text;
+                                                      Press(d, CANCEL);
+                                                  }}}));
     EXPECT_EQ(CLRCURLINE, 10u + 20u * 256 + 30u * 65536) << std::hex << before;
     EXPECT_EQ(HGLTFLAG, -1);
     EXPECT_EQ(hglt_text, "No HgLt keywords");
