@@ -18,8 +18,8 @@ namespace sextant::test {
 
 class ModalScript {
 public:
-    // One step; with a title it waits for the dialog of that title to be the active one (a dialog
-    // a step opened may take a while to come up).
+    // One step; with a title it waits for a dialog of that title to be shown (a dialog a step
+    // opened may take a while to come up), else it acts on the active dialog.
     struct Step {
         template <typename F, typename = std::enable_if_t<std::is_invocable_v<F, HWND>>>
         Step(F r) : run(std::move(r)) {}
@@ -45,6 +45,21 @@ private:
         std::vector<Step> steps;
         size_t at = 0;
     };
+    struct Search {
+        const std::string* title;
+        HWND found;
+    };
+    static BOOL CALLBACK Match(HWND window, LPARAM param) {
+        auto* search = reinterpret_cast<Search*>(param);
+        if (!IsWindowVisible(window) || Title(window) != *search->title) return TRUE;
+        search->found = window;
+        return FALSE;
+    }
+    static HWND Find(const std::string& title) {
+        Search search{&title, nullptr};
+        EnumThreadWindows(GetCurrentThreadId(), Match, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
     static std::string Title(HWND dialog) {
         char text[256] = {};
         GetWindowTextA(dialog, text, sizeof text);
@@ -56,9 +71,12 @@ private:
     }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         State& s = Current();
-        HWND dialog = GetActiveWindow();
-        if (!dialog || dialog == WINDMAIN || s.at >= s.steps.size()) return;
-        if (!s.steps[s.at].title.empty() && Title(dialog) != s.steps[s.at].title) return;
+        if (s.at >= s.steps.size()) return;
+        // A titled step looks for its dialog among the thread's windows: a dialog that comes up
+        // while the process is not in the foreground need not become the active window.
+        const std::string& title = s.steps[s.at].title;
+        HWND dialog = title.empty() ? GetActiveWindow() : Find(title);
+        if (!dialog || dialog == WINDMAIN) return;
         // A step may open another dialog, whose loop runs the next steps.
         const size_t at = s.at++;
         s.steps[at].run(dialog);
