@@ -7,7 +7,7 @@ HOST := $(BUILD)/host
 FUZZ := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup fixtures win host fuzz test test-host test-win test-fuzz run bench format clean
+.PHONY: all setup fixtures win host fuzz test test-host test-win test-fuzz test-dist dist screenshot run bench format clean
 
 all: win host
 
@@ -30,7 +30,7 @@ fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DSEXTANT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(FUZZ) --target fuzzers -j$(JOBS)
 
-test: win host fuzz
+test: win host fuzz dist
 	FUZZ_SECONDS=$(FUZZ_SECONDS) tools/run-tests $(BUILD)
 
 test-fuzz: fuzz
@@ -41,6 +41,18 @@ test-host: host
 
 test-win: win
 	tools/run-wine-tests $(WIN)
+
+# The Windows release: $(BUILD)/dist/sextant-VERSION-win32.zip.
+dist: win
+	tools/make-dist $(WIN)/bin $(BUILD)/dist
+
+# The release unpacked into an empty folder and run from there under Wine on a fixture.
+test-dist: dist
+	tools/with-display tools/test-dist $(BUILD)/dist/sextant-$(shell cat VERSION)-win32.zip $(WIN)/bin
+
+# The README's screenshot, docs/screenshot.png: Sextant stopped in the demo, on a virtual display.
+screenshot: win
+	tools/with-display tools/make-screenshot $(WIN)/bin docs/screenshot.png
 
 run: win
 	tools/with-display tools/run-demo $(WIN)/bin

@@ -20,6 +20,16 @@ target_link_libraries(sextant-symbols PRIVATE sextant_top sextant_win32)
 target_link_options(sextant-symbols PRIVATE ${STATIC_LINK})
 target_compile_options(sextant-symbols PRIVATE ${WARNINGS})
 
+# The help: HTML pages, one per menu, generated from docs/help.txt into sextant_help beside
+# sextant.exe.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(HELP_DIR ${CMAKE_BINARY_DIR}/bin/sextant_help)
+add_custom_command(OUTPUT ${HELP_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${HELP_DIR}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make-help ${CMAKE_SOURCE_DIR}/docs/help.txt ${HELP_DIR}
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/help.txt ${CMAKE_SOURCE_DIR}/tools/make-help)
+add_custom_target(sextant-help ALL DEPENDS ${HELP_DIR}/index.html)
+
 # objdump.exe, built by tools/setup outside the source tree, sits next to sextant.exe.
 set(SEXTANT_OBJDUMP /var/cache/sextant/objdump.exe CACHE FILEPATH "Windows objdump.exe")
 if(EXISTS ${SEXTANT_OBJDUMP})
@@ -55,3 +65,8 @@ if(BENCH_SOURCES)
     target_compile_options(sextant-bench PRIVATE ${WARNINGS})
     add_dependencies(sextant-bench fixtures sextant-symbols)
 endif()
+
+# The driver of the README's screenshot (tools/make-screenshot).
+add_executable(sextant-shot ${CMAKE_SOURCE_DIR}/tools/shot/shot_driver.c)
+target_compile_options(sextant-shot PRIVATE -O1 -Wall -Wextra)
+target_link_options(sextant-shot PRIVATE -static)

@@ -6,10 +6,12 @@
 #include "debuginfo/tables.h"
 #include "engine/watch_link.h"
 #include "inspect/watches.h"
+#include "inspect/watches_win32.h"
 #include "ui/display_state.h"
 #include "ui/log_sink_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/message_box_win32.h"
+#include "ui/settings_dialog_win32.h"
 #include "ui/single_instance_win32.h"
 #include "ui/ui_controls_win32.h"
 
@@ -27,6 +29,7 @@ int Main(HINSTANCE instance) {
     LOG_SINK_INIT();
     ROOMS_CONNECT();
     WATCH_LINK_SET(&WATCHES_LINK());
+    WATCH_SETTINGS_OPEN = SETTINGS_OPEN;
     if (!SINGLE_INSTANCE()) return 1;
     return WINMAIN(instance);
 }

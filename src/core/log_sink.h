@@ -1,5 +1,6 @@
-// The log sink: trace and log lines of every room (procedure and line traces, traced watches,
-// listings) to the log file "dbg_log_file.txt" in Sextant's folder. Any thread.
+// The log sink: trace and log lines of the whole program (procedure and line traces, traced
+// watches, listings) to a console opened for the purpose, to the log file "dbg_log_file.txt" in
+// Sextant's folder, or to both. Any thread.
 #pragma once
 
 #include <atomic>
@@ -9,8 +10,7 @@
 
 namespace sextant {
 
-// Log output: bit 0 the screen, bit 1 the file; 0 none. Until a log console exists, a line for
-// the screen goes to the file as well.
+// Log output: bit 0 the screen (the log console), bit 1 the file; 0 none.
 extern std::atomic<uint8_t> FLAGLOG;
 // What is traced (settings "Trace proc On", "Trace line On"): the rooms that produce the lines test
 // it. Written by the window thread, read by the debug thread.
@@ -28,7 +28,24 @@ std::string LOG_FILE();
 // interface); fopen by default.
 void LOG_OPENER_SET(std::FILE* (*opener)(const std::string& path));
 
-// Logs one line (CR LF ended), or runs the close command.
+// The screen output, given by the window layer: `open` makes the console and writes `header`
+// (false when the system gave none), `write` puts one text, `close` frees the console. Without
+// one, lines for the screen are dropped.
+class LogConsole {
+public:
+    virtual ~LogConsole() = default;
+    virtual bool open(const std::string& header) = 0;
+    virtual void write(const std::string& text) = 0;
+    virtual void close() = 0;
+};
+void LOG_CONSOLE_SET(LogConsole* console);
+// Whether the log console is open now.
+bool LOG_CONSOLE_OPEN();
+
+// Logs one line (CR LF ended) to each output selected, or runs the close command.
 void DBG_PRT(const std::string& text);
+
+// The console's first text: CR LF, the date (mm-dd-yyyy), a blank, the time (hh:mm:ss), CR LF.
+std::string LOG_CONSOLE_HEADER();
 
 }  // namespace sextant

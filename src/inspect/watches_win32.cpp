@@ -123,6 +123,8 @@ void WATCH_ADDTR() {
     if (WTCHNEW >= 0) WATCH_TRACE(WTCHNEW);
 }
 
+void (*WATCH_SETTINGS_OPEN)() = nullptr;
+
 void WATCH_TRACE(int32_t slot) {
     if (slot == WTCHALL) {
         WATCH_TRACE_TOGGLE(WTCHALL);
@@ -134,8 +136,9 @@ void WATCH_TRACE(int32_t slot) {
             UI_MESSAGE("Tracing Watched var/mem", "Only with pointer or standard type");
             return;
         }
-        // The log output is chosen in the settings file ([LOG]=) until the settings dialog exists:
-        // no question offers a dialog that would not open.
+        if (FLAGLOG == 0 && WATCH_SETTINGS_OPEN &&
+            UI_QUESTION("Tracing var/mem", "No log output defined\rOpen settings ?"))
+            WATCH_SETTINGS_OPEN();
         if (FLAGLOG == 0) {
             UI_MESSAGE("Tracing var/mem", "No log output defined\rSo doing nothing");
             return;

@@ -16,6 +16,9 @@ extern HWND HWTCHBX;
 void WATCH_SET();
 // Selects the variable of the variable tree, sets a watch on it and traces it.
 void WATCH_ADDTR();
+// Opens the settings dialog, asked for when a trace finds no log output; installed by the
+// program's top (the dialog is the user interface's). Unset, the question is not asked.
+extern void (*WATCH_SETTINGS_OPEN)();
 // Toggles tracing of `slot` (WTCHALL: stops every trace), with the questions about the log.
 void WATCH_TRACE(int32_t slot);
 // Shows the watched variable in the variable tree.

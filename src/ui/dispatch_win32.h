@@ -34,6 +34,8 @@ const std::vector<TCOMMAND>& DISPATCH_BOX_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_WATCH_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_MARKS_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_INSPECT_TABLE();  // show/expand, strings, index boxes, tracking
+// Tools, settings, log and attach.
+const std::vector<TCOMMAND>& DISPATCH_TOOLS_TABLE();
 
 // A file dropped on the main window: one .exe or .bas is started, anything else refused.
 void DRAG_EXE(HDROP drop);

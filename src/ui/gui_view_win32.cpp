@@ -20,6 +20,7 @@
 #include "ui/brk_manage_win32.h"
 #include "ui/dispatch.h"
 #include "ui/display_state.h"
+#include "core/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
 #include "ui/settings_state.h"

@@ -1,5 +1,5 @@
-// The log file's path and its opening through the wide interface. Window thread at start-up; the
-// opener runs on whichever thread logs first.
+// The log file's path and its opening through the wide interface, and the log console installed.
+// Window thread at start-up; the opener runs on whichever thread logs first.
 #include "ui/log_sink_win32.h"
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "core/log_sink.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
+#include "ui/log_console_win32.h"
 
 namespace sextant {
 
@@ -20,6 +21,7 @@ std::FILE* WideOpen(const std::string& path) { return _wfopen(PATH_WIDE(path).c_
 void LOG_SINK_INIT() {
     LOG_FILE_SET(SEXTANT_FOLDER() + "\\dbg_log_file.txt");
     LOG_OPENER_SET(WideOpen);
+    LOG_CONSOLE_SET(&LOG_CONSOLE());
 }
 
 }  // namespace sextant

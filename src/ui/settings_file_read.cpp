@@ -110,7 +110,8 @@ private:
             {"[DPO]=", &Reader::LinePos},   {"[CRE]=", &Reader::Background}, {"[CRK]=", &Reader::Keyword},
             {"[CCL]=", &Reader::CurLine},   {"[CTB]=", &Reader::TmpBrk},     {"[CPB]=", &Reader::PerBrk},
             {"[JIT]=", &Reader::Jit},       {"[LOG]=", &Reader::Log},        {"[PST]=", &Reader::Sort},
-            {"[FLT]=", &Reader::Trace},     {"[SCK]=", &Reader::Shortcut},   {"[WND]=", &Reader::Window},
+            {"[JIA]=", &Reader::JitAuto},   {"[FLT]=", &Reader::Trace},      {"[SCK]=", &Reader::Shortcut},
+            {"[WND]=", &Reader::Window},
         };
         return table;
     }
@@ -256,6 +257,7 @@ private:
     }
 
     void Jit(const std::string& v) { JITPREV = v; }
+    void JitAuto(const std::string& v) { JITPREVAUTO = v; }
     std::optional<int64_t> Small(const std::string& v, int64_t high) {
         auto n = InRange(v, 0, high);
         if (!n) Refuse("0 to " + std::to_string(high));

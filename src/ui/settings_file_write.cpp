@@ -66,6 +66,7 @@ std::string INI_TEXT(const TINIRECT& window) {
     w.Put("[CTB]=", CLRTMPBRK);
     w.Put("[CPB]=", CLRPERBRK);
     if (!JITPREV.empty()) w.Put("[JIT]=", JITPREV);
+    if (!JITPREV.empty() && !JITPREVAUTO.empty()) w.Put("[JIA]=", JITPREVAUTO);
     w.Put("[LOG]=", FLAGLOG);
     w.Put("[PST]=", static_cast<uint32_t>(PROCSORT));
     w.Put("[FLT]=", FLAGTRACE);

@@ -7,5 +7,6 @@ std::string IDEEXE;
 int32_t FLAGTOOLTIP = -1;
 int32_t FLAGHOVER = -1;
 std::string JITPREV;
+std::string JITPREVAUTO;
 
 }  // namespace sextant

@@ -4,6 +4,7 @@
 // thread, which only reads them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +13,10 @@ namespace sextant {
 extern std::string IDEEXE;   // editor started by "Launch IDE"
 extern int32_t FLAGTOOLTIP;  // -1 tooltips active, 0 not
 extern int32_t FLAGHOVER;    // -1 show/expand windows open by hovering, 0 not
-extern std::string JITPREV;  // previous just-in-time debugger command, lower case; "" when none
+// The just-in-time debugger command found before Sextant registered itself, as it was, and its
+// "Auto" value, so that it is restored exactly; "" when none.
+extern std::string JITPREV;
+extern std::string JITPREVAUTO;
 // FLAGLOG, the log output, and FLAGTRACE, what is traced, are the log sink's (core/log_sink.h).
 
 }  // namespace sextant

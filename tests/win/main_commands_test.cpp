@@ -124,9 +124,9 @@ TEST_F(MainCommands, ShortcutFiresOnlyAnEnabledUncheckedItem) {
 }
 
 TEST_F(MainCommands, ShortcutSearchStopsAtTheFirstEntryWithTheCode) {
-    // "Settings" comes before "Show fast run timer" in the table and is gray (no operation yet).
-    ASSERT_TRUE(GetMenuState(MENUTOOLS, CMD_SETTINGS, MF_BYCOMMAND) & MF_GRAYED);
-    TempShortcut settings(MENUTOOLS, CMD_SETTINGS, 'Q');
+    // "Hide log file" comes before "Show fast run timer" in the table and is gray (no log tab shown).
+    ASSERT_TRUE(GetMenuState(MENUTOOLS, CMD_LOGHIDE, MF_BYCOMMAND) & MF_GRAYED);
+    TempShortcut hide(MENUTOOLS, CMD_LOGHIDE, 'Q');
     TempShortcut timer(MENUTOOLS, CMD_FASTTIMER, 'Q');
     EXPECT_EQ(Key('Q'), 0);
     EXPECT_TRUE(Captions().empty());

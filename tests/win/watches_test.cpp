@@ -31,9 +31,13 @@
 #include "sourceview/source_panes_win32.h"
 #include "ui/command_ids.h"
 #include "ui/gui_view_win32.h"
+#include "core/log_sink.h"
+#include "ui/log_console_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
+#include "ui/settings_dialog_win32.h"
 #include "win/fixture_paths.h"
+#include "win/modal_script.h"
 #include "win/ui_test_support.h"
 #include "win/var_tree_view.h"
 
@@ -388,6 +392,62 @@ TEST_F(Watches, ALibrarysGlobalWaitsWhileItsLibraryIsUnloadedAndIsSavedUnderItsN
 
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(WTCHEXE[0][0], "  fixdll.dll/CALLS,Integer/0/0");
+}
+
+// Tracing with no log output: the question offers the settings; the log chosen there ("Screen/file")
+// takes the traced value's changes, in the file and in the log console. Declined, or with no
+// output chosen, nothing is traced.
+TEST_F(Watches, ATraceWithoutLogOutputOffersTheSettingsAndLogsToTheConsoleAndTheFile) {
+    WATCH_SETTINGS_OPEN = SETTINGS_OPEN;
+    LOG_CONSOLE_SET(&LOG_CONSOLE());
+    FLAGLOG = 0;
+    ASSERT_TRUE(Start("watches.exe"));
+    WatchRow(Global("TOTAL"));
+    ASSERT_EQ(WTCHCPT, 1);
+    TreeView_SelectItem(TVIEWWCH, reinterpret_cast<HTREEITEM>(WTCH[0].TVL));
+    auto trace = [] { SendMessageA(WINDMAIN, WM_COMMAND, 630, 0); };
+    auto choose = [](int radio, int button) {
+        return [=](HWND d) {
+            SendMessageA(GetDlgItem(GetDlgItem(d, settings_ids::LOG_GROUP), radio), BM_CLICK, 0, 0);
+            test::Press(d, button);
+        };
+    };
+    const std::string asked = "No log output defined\rOpen settings ?";
+    const std::string nothing = "No log output defined\rSo doing nothing";
+
+    // Declined; then accepted, but the dialog cancelled: no trace either way.
+    boxes().answer(SX_IDNO);
+    trace();
+    boxes().answer(SX_IDYES);
+    ASSERT_TRUE(test::ModalScript::Run(trace, {choose(settings_ids::LOG_BOTH, settings_ids::CANCEL)}));
+    auto shown = boxes().take();
+    ASSERT_EQ(shown.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shown[i].caption, "Tracing var/mem");
+        EXPECT_EQ(shown[i].text, i % 2 == 0 ? asked : nothing);
+    }
+    EXPECT_EQ(Label(0), "  main/TOTAL <Shared / Integer>=0");
+
+    ASSERT_TRUE(test::ModalScript::Run(trace, {choose(settings_ids::LOG_BOTH, settings_ids::OK)}));
+    EXPECT_EQ(FLAGLOG, 3);
+    EXPECT_EQ(Label(0), "T main/TOTAL <Shared / Integer>=0");
+    ASSERT_TRUE(StepTo(19));
+    const std::string line = "Trace :  main/TOTAL <Shared / Integer>=" + TOTAL1;
+    ASSERT_TRUE(LOG_CONSOLE_OPEN());
+    HANDLE out = LOG_CONSOLE().output();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &info));
+    std::string screen;
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+        std::string row(static_cast<size_t>(info.dwSize.X), ' ');
+        DWORD got = 0;
+        ReadConsoleOutputCharacterA(out, row.data(), static_cast<DWORD>(row.size()), COORD{0, y}, &got);
+        screen += row + "\n";
+    }
+    EXPECT_NE(screen.find(line), std::string::npos) << screen;
+    EXPECT_EQ(TraceLines(), std::vector<std::string>{line});
+    WATCH_SETTINGS_OPEN = nullptr;
+    LOG_CONSOLE_SET(nullptr);
 }
 
 }  // namespace
