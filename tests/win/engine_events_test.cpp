@@ -254,7 +254,12 @@ TEST(EngineThreads, ThreadsBeyondTheTableRunThroughArmedLines) {
     }
     EXPECT_GE(h.read_int(started), 10);
     EXPECT_EQ(THREADNB, THREADMAX);
-    EXPECT_EQ(h.messages.with("New thread").size(), 10u);
+    // One message for each thread beyond the table: the program's sixty workers and its main thread
+    // leave ten; a thread Wine starts in the process on its own (seen once under load) takes a slot
+    // and moves one more worker out.
+    const size_t beyond = h.messages.with("New thread").size();
+    EXPECT_GE(beyond, 10u);
+    EXPECT_LE(beyond, 12u);
     EXPECT_EQ(h.messages.with("EXCEPTION").size(), 0u);
     // The recorded workers wait at one of their lines (the first, unless one was resumed while
     // the main thread was made current), the first one's breakpoint byte in place.
