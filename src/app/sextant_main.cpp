@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include "debuginfo/tables.h"
+#include "engine/brkv.h"
 #include "engine/watch_link.h"
+#include "inspect/brkv_values.h"
 #include "inspect/watches.h"
 #include "ui/display_state.h"
 #include "ui/log_sink_win32.h"
@@ -25,6 +27,7 @@ int Main(HINSTANCE instance) {
     FONTNAME = "Courier new";
     LOG_SINK_INIT();
     WATCH_LINK_SET(&WATCHES_LINK());
+    BRKV_LINK_SET(&BRKV_VALUES_LINK());
     if (!SINGLE_INSTANCE()) return 1;
     return WINMAIN(instance);
 }

@@ -125,8 +125,8 @@ public:
         (void)title;
         return initial;
     }
-    // BRKV_TEST when a break on value is set (BRKV.ADR not 0); false when none is set.
-    virtual bool brkv_test() { return false; }
+    // The break-on-value label and its menu item (532) show `text`.
+    virtual void brkv_label(const std::string& text) { (void)text; }
 
 private:
     std::atomic<TVHANDLE> default_items_{0};

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
+#include "engine/brkv.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
@@ -14,8 +17,6 @@
 #include "engine/proc_tracking_walk.h"
 #include "engine/threads.h"
 #include "inspect/memory_cache.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -110,7 +111,7 @@ void Dispatch(uint32_t address, int32_t i) {
             RUNTYPE = RTSTEP;
             ClearStepping();
             Stop(i);
-        } else if (view.brkv_test()) {
+        } else if (BRKV_TEST()) {
             RUNTYPE = RTSTEP;
             ClearStepping();
             Stop(i);

@@ -1,12 +1,13 @@
 // RE_INI: the reset before a new debuggee. Runs while no debuggee exists (no debug thread).
 #include "engine/start_reset.h"
 
+#include "core/view.h"
 #include "debuginfo/tables.h"
+#include "engine/brkv.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -21,6 +22,7 @@ void RE_INI() {
     view.auto_timer_kill();
     PRUN = 0;
     RUNTYPE = RTOFF;
+    BRKV.ADR = 0;
     view.brk_reset();
     view.window_title(NO_DEBUGGEE_TITLE);
     view.dump_reset();

@@ -2,10 +2,12 @@
 // the tools button, the notes box, the fast-run timer and the about box. Window thread.
 #include <windows.h>
 
+#include "core/messages.h"
 #include "engine/engine_state.h"
 #include "engine/handles_win32.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
+#include "inspect/dump_win32.h"
 #include "inspect/running_vars.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/dispatch.h"
@@ -14,7 +16,6 @@
 #include "ui/log_sink.h"
 #include "ui/main_window_win32.h"
 #include "ui/menus_win32.h"
-#include "core/messages.h"
 
 namespace sextant {
 
@@ -43,6 +44,7 @@ void Update(int32_t, int32_t) {
     FLAGUPDATE = 1;
     Picture(BUTUPDATE, BMB_UPDATE_ON);
     VAR_SH();
+    DUMP_SH();
 }
 
 void Tools(int32_t, int32_t) {

@@ -11,6 +11,8 @@
 #include "engine/breakpoints.h"
 #include "engine/engine_lock_win32.h"
 #include "engine/wide_text_win32.h"
+#include "inspect/dump.h"
+#include "inspect/dump_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/brk_manage_win32.h"
@@ -64,6 +66,14 @@ void GUI_VIEW_INIT() {
     SOURCEVIEW_HOOKS.menu_enable = [](int32_t id, bool enabled) { MENU_ITEM_ENABLE(MENUTOOLS, id, enabled); };
     SOURCEVIEW_HOOKS.input_box = [](const std::string& title, const std::string& value, int32_t) {
         return INPUT_ASK(title, value, 0);
+    };
+    SOURCEVIEW_HOOKS.dump_refresh = DUMP_SH;
+    DUMPWINDOWS.LIST = LISTVIEW1;
+    DUMPWINDOWS.OWNER = WINDMAIN;
+    DUMPWINDOWS.TREEVAR = TVIEWVAR;
+    DUMP_SET(LISTVIEW1);
+    DUMPWINDOWS.INPUT = [](const std::string& title, const std::string& value, uint8_t type) {
+        return INPUT_ASK(title, value, type);
     };
     SOURCEVIEW_HOOKS.breakpoints = [] {
         std::lock_guard<std::mutex> g(BRK_LOCK());
@@ -134,7 +144,17 @@ void GuiView::restart_tooltip(const std::string& text) {
 }
 
 void GuiView::dump_reset() {
-    ON_WINDOW_THREAD([] { SendMessageA(LISTVIEW1, LVM_DELETEALLITEMS, 0, 0); });
+    ON_WINDOW_THREAD([] {
+        DUMP_RESET();
+        SendMessageA(LISTVIEW1, LVM_DELETEALLITEMS, 0, 0);
+    });
+}
+
+void GuiView::brkv_label(const std::string& text) {
+    ON_WINDOW_THREAD([&] {
+        SetWindowTextA(BRKVHND, text.c_str());
+        MENU_UPDATE(532, text);
+    });
 }
 
 void GuiView::trees_reset() {

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "sourceview/source_panes_sink_win32.h"
 #include "core/view.h"
+#include "sourceview/source_panes_sink_win32.h"
 
 namespace sextant {
 
@@ -35,6 +35,7 @@ public:
     void window_title(const std::string& text) override;
     void restart_tooltip(const std::string& text) override;
     void dump_reset() override;
+    void brkv_label(const std::string& text) override;
     void trees_reset() override;
     void mini_leave() override;
     void layout() override;
