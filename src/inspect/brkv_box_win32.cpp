@@ -18,14 +18,16 @@ namespace {
 
 enum : int { ID_LABEL = 100, ID_VALUE, ID_OPERATOR, ID_APPLY, ID_DELETE };
 
+// One line: a field created multi-line stays so, and then tells no change of a text set into it.
+constexpr DWORD FIELD_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+
 // False from a refused value until the next change of the edit box.
 bool valid = true;
 
 void Create(HWND box) {
     const UI_SCALE s = UI_DLGSCALE(box);
     UI_LABEL(BRKV_BOXLABEL(), box, ID_LABEL, s.X(2), s.Y(2), s.X(250), s.Y(10));
-    HWND edit = UI_EDIT(BRKV_BOXVALUE(), box, ID_VALUE, s.X(255), s.Y(2), s.X(50), s.Y(10));
-    UI_MODSTYLE(edit, 0, WS_VSCROLL | ES_WANTRETURN | ES_MULTILINE, 0);
+    HWND edit = UI_EDIT(BRKV_BOXVALUE(), box, ID_VALUE, s.X(255), s.Y(2), s.X(50), s.Y(10), FIELD_STYLE);
     HWND ops = UI_COMBOBOX(box, ID_OPERATOR, s.X(308), s.Y(2), s.X(38), s.Y(80));
     const int8_t last = BRKV_BOXORDERED() ? BRKV_LE : BRKV_NE;
     for (int8_t op = BRKV_EQ; op <= last; ++op)

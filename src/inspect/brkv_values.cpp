@@ -107,7 +107,7 @@ void Stopped() {
     const std::string& label = BRKVLABEL;
     const size_t head = label.find('>');
     const size_t stop = label.find(" Stop if");
-    const std::string text = (head == std::string::npos ? label : label.substr(0, head)) + v +
+    const std::string text = (head == std::string::npos ? label : label.substr(0, head + 1)) + v +
                              (stop == std::string::npos ? "" : label.substr(stop));
     Label(text.substr(0, STOPLABELMAX));
 }

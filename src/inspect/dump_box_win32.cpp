@@ -52,6 +52,8 @@ enum : int {
 // The main window's "Memory" button: enlarges or reduces the dump area.
 constexpr WPARAM CMD_DUMP_ENLARGE = 132;
 constexpr size_t ADDRESSDIGITS = 10;
+// One line: a field created multi-line stays so, and then tells no change of a text set into it.
+constexpr DWORD FIELD_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 
 struct TypeItem {
     const char* NAME;
@@ -149,8 +151,8 @@ void Create(HWND box) {
     auto button = [&](const char* text, int id, double x, double y, double w) {
         UI_BUTTON(text, box, id, s.X(x), s.Y(y), s.X(w), s.Y(11));
     };
-    HWND edit = UI_EDIT(std::to_string(DUMPADR), box, ID_ADDRESS, s.X(2), s.Y(2), s.X(70), s.Y(10));
-    UI_MODSTYLE(edit, 0, WS_VSCROLL | ES_WANTRETURN | ES_MULTILINE, 0);
+    HWND edit =
+        UI_EDIT(std::to_string(DUMPADR), box, ID_ADDRESS, s.X(2), s.Y(2), s.X(70), s.Y(10), FIELD_STYLE);
     UI_GROUP(" Copy to clipboard", box, 0, s.X(2), s.Y(14), s.X(116), s.Y(36));
     UI_LABEL("0", box, ID_FIRST, s.X(5), s.Y(23), s.X(55), s.Y(9));
     UI_LABEL("0", box, ID_LAST, s.X(62), s.Y(23), s.X(54), s.Y(9));

@@ -28,6 +28,8 @@ namespace {
 enum : int { ID_APPLY = 1, ID_CANCEL = 2, ID_PTRDUMP = 3, ID_EDIT1 = 101, ID_EDIT2 = 102 };
 
 constexpr size_t LINETEXTMAX = 300;
+// One line: a field created multi-line stays so, and then tells no change of a text set into it.
+constexpr DWORD FIELD_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr size_t POINTEDTEXTMAX = 90;
 constexpr int TYPEDMAX = 24;
 constexpr int32_t TYPE_BOOLEAN = 16;
@@ -76,7 +78,8 @@ void PointerChain(HWND box, const UI_SCALE& s) {
     UI_LABEL(text, box, 0, s.X(65), s.Y(20), s.X(150), s.Y(10));
     edit.POINTED = IsEnum(ty) || (!IsText(ty) && VARFIND.PT < 200);
     if (edit.POINTED)
-        UI_EDIT(EDIT_FIELDTEXT("=" + text, false), box, ID_EDIT2, s.X(275), s.Y(20), s.X(70), s.Y(10));
+        UI_EDIT(EDIT_FIELDTEXT("=" + text, false), box, ID_EDIT2, s.X(275), s.Y(20), s.X(70), s.Y(10),
+                FIELD_STYLE);
     UI_BUTTON("Ptr dump", box, ID_PTRDUMP, s.X(130), s.Y(32), s.X(36), s.Y(10));
 }
 
@@ -89,9 +92,7 @@ void Create(HWND box) {
             .substr(0, LINETEXTMAX);
     UI_LABEL(line, box, 0, s.X(2), s.Y(2), s.X(250), s.Y(10));
     HWND field = UI_EDIT(EDIT_FIELDTEXT(line, VARFIND.PT == 0 && VARFIND.TY == TYPE_BOOLEAN), box, ID_EDIT1,
-                         s.X(275), s.Y(2), s.X(70), s.Y(10));
-    for (HWND f : {field, GetDlgItem(box, ID_EDIT2)})
-        if (f) UI_MODSTYLE(f, 0, WS_VSCROLL | ES_WANTRETURN | ES_MULTILINE, 0);
+                         s.X(275), s.Y(2), s.X(70), s.Y(10), FIELD_STYLE);
     if (VARFIND.PT != 0) PointerChain(box, s);
     UI_BUTTON("Apply", box, ID_APPLY, s.X(170), s.Y(32), s.X(36), s.Y(10));
     UI_BUTTON("Cancel", box, ID_CANCEL, s.X(210), s.Y(32), s.X(36), s.Y(10));
