@@ -18,6 +18,7 @@
 #include "inspect/watches.h"
 #include "ui/ui_controls_win32.h"
 #include "ui/ui_dialogs_win32.h"
+#include "ui/ui_tooltips_win32.h"
 
 namespace sextant {
 
@@ -170,7 +171,11 @@ void Create(HWND box) {
     button("+", ID_FORWARD, 22, 66, 18);
     button("--", ID_PAGEBACK, 42, 66, 18);
     button("++", ID_PAGEFORWARD, 62, 66, 18);
-    button("M", ID_ENLARGE, 100, 66, 18);
+    HWND enlarge = UI_BUTTON("M", box, ID_ENLARGE, s.X(100), s.Y(66), s.X(18), s.Y(11),
+                             DUMPWINDOWS.PICTURE ? WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_BITMAP : 0);
+    if (DUMPWINDOWS.PICTURE)
+        SendMessageA(enlarge, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(DUMPWINDOWS.PICTURE));
+    UI_CREATETOOLTIPS(enlarge, "Enlarge/reduce dump memory");
     button("Add watched", ID_WATCH, 2, 80, 55);
     button("--> Break on mem", ID_BREAK, 60, 80, 58);
     UI_GROUP("Use cell value as pointer or udt beginning", box, 0, s.X(2), s.Y(94), s.X(116), s.Y(54));
@@ -240,6 +245,16 @@ void Command(HWND box, int id, int code) {
     }
 }
 
+// The program's one tooltip window keeps a tool per control: the "M" button's goes with the dialog.
+void ForgetTooltip(HWND box) {
+    if (!UI_HTOOLTIP) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = box;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(box, ID_ENLARGE));
+    SendMessageW(UI_HTOOLTIP, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 INT_PTR CALLBACK DumpBox(HWND box, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
@@ -256,6 +271,7 @@ INT_PTR CALLBACK DumpBox(HWND box, UINT message, WPARAM wparam, LPARAM) {
             DestroyWindow(box);
             return TRUE;
         case WM_DESTROY:
+            ForgetTooltip(box);
             HDUMPBX = nullptr;
             return TRUE;
         default:

@@ -13,9 +13,10 @@ namespace sextant {
 
 // What the dump needs of the windows above it, given by the main window when it is built.
 struct TDUMPWINDOWS {
-    HWND LIST = nullptr;     // the dump's list view (LISTVIEW1)
-    HWND OWNER = nullptr;    // the main window: owner of the dialogs, receiver of the "M" button's command
-    HWND TREEVAR = nullptr;  // the procedure/variable tree
+    HWND LIST = nullptr;        // the dump's list view (LISTVIEW1)
+    HWND OWNER = nullptr;       // the main window: owner of the dialogs, receiver of the "M" button's command
+    HWND TREEVAR = nullptr;     // the procedure/variable tree
+    HBITMAP PICTURE = nullptr;  // the "M" button's picture: the main window's "Memory" button's
     // The input box: its answer for a title, the value shown and the type it checks ("" = cancelled).
     std::function<std::string(const std::string& title, const std::string& value, uint8_t type)> INPUT;
     // A show/expand window on memory (address, type, pointer level, name); unset, "Apply" is grayed.

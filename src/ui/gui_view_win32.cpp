@@ -28,6 +28,8 @@ namespace sextant {
 
 namespace {
 
+constexpr int BMB_ENLARGE_MEMORY = 20;  // the "Memory" button's picture
+
 HWND TreeWindow(Tree tree) {
     switch (tree) {
         case Tree::VAR:
@@ -71,6 +73,7 @@ void GUI_VIEW_INIT() {
     DUMPWINDOWS.LIST = LISTVIEW1;
     DUMPWINDOWS.OWNER = WINDMAIN;
     DUMPWINDOWS.TREEVAR = TVIEWVAR;
+    DUMPWINDOWS.PICTURE = BMB[BMB_ENLARGE_MEMORY].get();
     DUMP_SET(LISTVIEW1);
     DUMPWINDOWS.INPUT = [](const std::string& title, const std::string& value, uint8_t type) {
         return INPUT_ASK(title, value, type);

@@ -221,6 +221,38 @@ TEST_F(Dump, AStringDumpsItsCharactersAndAPointerIsFollowed) {
     EXPECT_EQ(refused[0].text, "The selected variable is not a pointer");
 }
 
+// A left click on the list as the mouse makes it: the list's own notification reaches the dump.
+void ClickCell(int line, int col) {
+    RECT cell{};
+    cell.top = col;
+    cell.left = LVIR_LABEL;
+    SendMessageA(LISTVIEW1, LVM_GETSUBITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&cell));
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    PostMessageA(LISTVIEW1, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(LISTVIEW1, WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(Dump, AClickOnTheListSelectsALineOrEditsACell) {
+    ASSERT_TRUE(Start() && StepTo(18)) << Boxes();
+    Select("I");
+    Command(530);
+    ASSERT_EQ(HDUMPBX, nullptr);
+    ClickCell(0, 0);
+    EXPECT_TRUE(PumpUntil([] { return HDUMPBX != nullptr; })) << "the address column opens the dialog";
+    EXPECT_EQ(COPYBEG, 0);
+    EXPECT_EQ(COPYEND, 0);
+    std::string title;
+    ModalScript script({[&](HWND box) {
+        title = TextOf(box);
+        Press(box, 104);  // "Cancel"
+    }});
+    ClickCell(0, 2);
+    EXPECT_TRUE(PumpUntil([&] { return script.done(); }));
+    EXPECT_EQ(title, "Changing value in memory : Adr=" + std::to_string(AddressOf("I") + 4) +
+                         " (Line=1 / Column=2)");
+    EXPECT_EQ(Read<uint32_t>("UI"), 3000000000u) << "cancelled: nothing written";
+}
+
 TEST_F(Dump, AnEditedCellIsWrittenAndTheProgramUsesIt) {
     ASSERT_TRUE(Start() && StepTo(32)) << Boxes();
     Select("I");
