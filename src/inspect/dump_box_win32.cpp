@@ -286,6 +286,17 @@ void DUMP_BOXOPEN() {
     UI_DIALOG(DumpBox, "Manage dump", DUMPWINDOWS.OWNER, 283, 25, 120, 150);
 }
 
+void DUMP_BOXSHOW() {
+    HWND box = HDUMPBX;
+    if (!box) return;
+    LRESULT shown = -1;
+    for (const TypeItem& t : TYPES)
+        if (t.TYPE == LVTYP) shown = &t - TYPES;
+    SendDlgItemMessageA(box, ID_TYPES, CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
+    CheckRadioButton(box, ID_DEC, ID_HEX, DUMPDEC == DUMPHEX ? ID_HEX : ID_DEC);
+    DUMP_BOXRANGE();
+}
+
 void DUMP_BOXRANGE() {
     HWND box = HDUMPBX;
     if (!box) return;

@@ -104,7 +104,7 @@ void DUMP_SET(HWND list) {
     for (int32_t j = 1; j <= LVNBCOL; ++j) Column(list, j, DUMP_HEADING(j, LVNBCOL), cols.WIDTH);
     Column(list, LVNBCOL + 1, "ASCII", ASCII_WIDTH);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    if (HDUMPBX) DUMP_BOXRANGE();
+    DUMP_BOXSHOW();
 }
 
 void DUMP_SH() {

@@ -50,6 +50,8 @@ void DUMP_SPE(const TDUMPCLICK& click);
 void DUMP_COPY();
 // Opens the "Manage dump" dialog unless it is open.
 void DUMP_BOXOPEN();
+// The dialog shows the display type, the base and the copy range of now.
+void DUMP_BOXSHOW();
 // The dialog's range labels show the copy range.
 void DUMP_BOXRANGE();
 // The dialog takes the cell address chosen by Alt+click.

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/proc_tracking.h"
 #include "ui/menus_win32.h"
 #include "win/values_session.h"
 
@@ -179,6 +180,64 @@ TEST_F(BreakOnValue, TheLabelChangesTheConditionAndDeleteRemovesIt) {
     RUN_RUN();
     EXPECT_TRUE(PumpUntil([] { return PRUN == 0; }));
     for (const RecordedBox& b : boxes().take()) EXPECT_NE(b.caption, "Break on var");
+}
+
+// watches.exe: Tick's local count lives in a frame that the next call of Tick builds at the same
+// place; values is sized, made larger (its storage moves) and then smaller than element 2.
+TEST_F(BreakOnValue, AConditionOnALocalGoesWithItsInstance) {
+    ASSERT_TRUE(Start("watches.exe") && StepTo(12)) << Boxes();
+    VAR_NAMES names;
+    names[1] = "COUNT";
+    const int32_t row = VAR_SEARCH(PROCRNB, names, 1, 0);
+    ASSERT_GT(row, 0);
+    TreeView_SelectItem(TVIEWVAR, reinterpret_cast<HTREEITEM>(VRR[row].TV));
+    ModalScript script({[&](HWND box) {
+        Type(box, ID_VALUE, "1094861633");  // its value in the first call
+        Choose(box, ID_OPERATOR, BRKV_NE - 1);
+        Press(box, ID_APPLY);
+    }});
+    Command(532);
+    ASSERT_TRUE(BRKV_ACTIVE()) << Boxes();
+    EXPECT_EQ(BRKV.PSK, static_cast<int32_t>(PROCR[PROCRNB].SK));
+    // Kept, it would hold in the second call, whose count starts at 0 at the same address.
+    RUN_RUN();
+    EXPECT_TRUE(PumpUntil([] { return PRUN == 0; }));
+    for (const RecordedBox& b : boxes().take()) EXPECT_NE(b.caption, "Break on var") << b.text;
+    EXPECT_FALSE(BRKV_ACTIVE());
+    EXPECT_EQ(TextOf(BRKVHND), "Break on var");
+}
+
+TEST_F(BreakOnValue, AConditionOnAnArrayElementFollowsItsStorageAndGoesWhenItShrinks) {
+    ASSERT_TRUE(Start("watches.exe") && StepTo(17)) << Boxes();
+    const int32_t row = Global("VALUES", 1);
+    ASSERT_GT(row, 0);
+    // Element 2 chosen, as the index selection does.
+    VRR[row].IX[0] = 2;
+    VAR_SH();
+    FBARRAY before;
+    ASSERT_TRUE(FBARRAY_READ(VRR[row].INI, before));
+    ASSERT_EQ(VRR[row].AD, before.PTR + 8);
+    TreeView_SelectItem(TVIEWVAR, reinterpret_cast<HTREEITEM>(VRR[row].TV));
+    ModalScript script({[&](HWND box) {
+        Type(box, ID_VALUE, "9");
+        Press(box, ID_APPLY);
+    }});
+    Command(532);
+    ASSERT_TRUE(BRKV_ACTIVE()) << Boxes();
+
+    boxes().answer(SX_IDNO);
+    ASSERT_TRUE(Step(RUN_RUN)) << Boxes();
+    EXPECT_EQ(Line(), 22) << "values(2) = 9 in the storage the array moved to";
+    FBARRAY moved;
+    ASSERT_TRUE(FBARRAY_READ(VRR[row].INI, moved));
+    EXPECT_NE(moved.PTR, before.PTR);
+    EXPECT_EQ(BRKV.ADR, moved.PTR + 8);
+    EXPECT_EQ(boxes().take().size(), 1u);
+
+    RUN_RUN();
+    EXPECT_TRUE(PumpUntil([] { return PRUN == 0; }));
+    for (const RecordedBox& b : boxes().take()) EXPECT_NE(b.caption, "Break on var") << b.text;
+    EXPECT_FALSE(BRKV_ACTIVE()) << "dropped with the element";
 }
 
 }  // namespace

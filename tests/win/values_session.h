@@ -113,9 +113,9 @@ protected:
         WATCH_LINK_SET(nullptr);
     }
 
-    // values.exe stopped on its first line.
-    bool Start() {
-        TREAT_FILE(FIXTURE_PATH("values.exe"));
+    // values.exe (or another fixture) stopped on its first line.
+    bool Start(const std::string& exe = "values.exe") {
+        TREAT_FILE(FIXTURE_PATH(exe));
         return WaitStop(1);
     }
     static int32_t Line() {
@@ -129,10 +129,10 @@ protected:
             if (!Step(RUN_STEP)) return false;
         return Line() == line;
     }
-    static int32_t Global(const std::string& name) {
+    static int32_t Global(const std::string& name, int32_t array = 0) {
         VAR_NAMES names;
         names[1] = name;
-        return VAR_SEARCH(VAR_MAININSTANCE(), names, 1, 0);
+        return VAR_SEARCH(VAR_MAININSTANCE(), names, 1, array);
     }
     static uint32_t AddressOf(const std::string& name) {
         const int32_t row = Global(name);
