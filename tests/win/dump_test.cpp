@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/small_dialogs_win32.h"
 #include "win/values_session.h"
 
 namespace sextant::test {
@@ -251,6 +252,8 @@ TEST_F(Dump, AClickOnTheListSelectsALineOrEditsACell) {
     EXPECT_EQ(title, "Changing value in memory : Adr=" + std::to_string(AddressOf("I") + 4) +
                          " (Line=1 / Column=2)");
     EXPECT_EQ(Read<uint32_t>("UI"), 3000000000u) << "cancelled: nothing written";
+    BX_CLOSING();
+    EXPECT_EQ(HDUMPBX, nullptr) << "closed with the other boxes";
 }
 
 TEST_F(Dump, AnEditedCellIsWrittenAndTheProgramUsesIt) {
