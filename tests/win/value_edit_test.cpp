@@ -172,5 +172,31 @@ TEST_F(ValueEditor, ANullPointerHasNothingToChangeButItselfAndAStringGoesToTheDu
     EXPECT_EQ(Cell(0, 1), "65");
 }
 
+TEST_F(ValueEditor, TheWatchTreesEditAndDumpActOnTheWatchedValue) {
+    ASSERT_TRUE(Start() && StepTo(18)) << Boxes();
+    Select("USH");
+    Command(536);  // "Set watched"
+    ASSERT_EQ(WTCHCPT, 1) << Boxes();
+    TreeView_SelectItem(TVIEWWCH, reinterpret_cast<HTREEITEM>(WTCH[0].TVL));
+    Command(621);  // "Memory Dump"
+    EXPECT_EQ(DUMPADR, AddressOf("USH"));
+    EXPECT_EQ(LVTYP, 6);
+    EXPECT_EQ(Cell(0, 1), "60000");
+    std::string opened;
+    ModalScript script({[&](HWND box) {
+        opened = ItemText(box, ID_VALUE);
+        Type(box, ID_VALUE, "1234");
+        Press(box, ID_APPLY);
+    }});
+    Command(629);  // "Edit value"
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(opened, "60000");
+    EXPECT_EQ(Read<uint16_t>("USH"), 1234);
+    EXPECT_EQ(Cell(0, 1), "1234") << "the dump refreshed";
+    EXPECT_NE(TREE_GETTEXT(TVIEWWCH, reinterpret_cast<HTREEITEM>(WTCH[0].TVL)).find("=1234"),
+              std::string::npos)
+        << "the watch refreshed";
+}
+
 }  // namespace
 }  // namespace sextant::test
