@@ -2,11 +2,12 @@
 #include "app/rooms.h"
 
 #include "debuginfo/load_follow_up.h"
-#include "engine/break_on_value.h"
 #include "engine/breakpoints.h"
 #include "engine/start_reset.h"
 #include "engine/vars_link.h"
 #include "engine/watch_link.h"
+#include "engine/brkv.h"
+#include "inspect/brkv_values.h"
 #include "inspect/running_vars.h"
 
 namespace sextant {
@@ -24,20 +25,13 @@ public:
     void brk_apply() override { BRK_APPLY(); }
 };
 
-// Sextant has no break on value yet: none can be set, so none fires.
-class NoBreakOnValue final : public BreakOnValue {
-public:
-    bool test() override { return false; }
-};
-
 }  // namespace
 
 void ROOMS_CONNECT() {
     static RoomsFollowUp follow_up;
-    static NoBreakOnValue no_break_on_value;
     VARS_LINK_SET(&RUNNING_VARS_LINK());
     LOAD_FOLLOW_UP_SET(&follow_up);
-    BRKV_LINK_SET(&no_break_on_value);
+    BRKV_LINK_SET(&BRKV_VALUES_LINK());
     DEBUGGEE_RESET_SET(RE_INI);
 }
 

@@ -108,6 +108,8 @@ public:
         (void)title;
         return initial;
     }
+    // The break-on-value label and its menu item (532) show `text`.
+    virtual void brkv_label(const std::string& text) { (void)text; }
 
 private:
     std::atomic<TVHANDLE> default_items_{0};

@@ -8,8 +8,8 @@
 #include "core/messages.h"
 #include "core/view.h"
 #include "debuginfo/tables.h"
-#include "engine/break_on_value.h"
 #include "engine/breakpoints.h"
+#include "engine/brkv.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
@@ -111,7 +111,7 @@ void Dispatch(uint32_t address, int32_t i) {
             RUNTYPE = RTSTEP;
             ClearStepping();
             Stop(i);
-        } else if (BRKV_LINK().test()) {
+        } else if (BRKV_TEST()) {
             RUNTYPE = RTSTEP;
             ClearStepping();
             Stop(i);

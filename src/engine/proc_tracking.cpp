@@ -7,6 +7,7 @@
 #include "core/log_sink.h"
 #include "core/messages.h"
 #include "core/view.h"
+#include "engine/brkv.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
 #include "engine/vars_link.h"
@@ -146,6 +147,7 @@ void PROC_DEL(int32_t k, int mode) {
     if (!view.tree_delete(Tree::VAR, gone.TV))
         UI_MESSAGE("DELETE TREEVIEW ITEM", "Not ok (not blocking) for proc " + ProcName(gone.IDX));
     if (WatchLink* watches = WATCH_LINK()) watches->owner_gone(gone.SK);
+    if (BrkvLink* brkv = BRKV_LINK()) brkv->owner_gone(gone.SK);
     VARS_LINK().var_del(k);
     int32_t d = PROCR[k + 1].VR - PROCR[k].VR;
     int32_t t = IsInstance(k) ? THREAD_INDEX(gone.THID) : -1;

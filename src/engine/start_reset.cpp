@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "core/links.h"
+#include "engine/brkv.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 
@@ -19,6 +20,7 @@ const char* const NO_DEBUGGEE_TITLE = "DEBUG (1.07-32bit) ";
 void ENGINE_RESET() {
     PRUN = 0;
     RUNTYPE = RTOFF;
+    BRKV.ADR = 0;
     // Stepping globals, the run-to-cursor target, the procedure instances and the threads.
     DISPATCH_RESET();
     FLAGATTACH = 0;

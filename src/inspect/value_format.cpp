@@ -113,6 +113,8 @@ std::string type_part(int32_t t, unsigned level) {
 
 }  // namespace
 
+std::string FLOAT_TEXT(double value, int precision) { return float_text(value, precision); }
+
 std::string VAR_SH2(int32_t t, uint32_t address, int32_t pt, const std::string& prefix) {
     t = checked_type(t);
     const unsigned level = pointer_level(pt);

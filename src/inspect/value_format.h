@@ -21,6 +21,10 @@ constexpr uint32_t STRINGSHOWN = 70;
 // address), e.g. "Integer>=5" or "** Integer>=4202496". `prefix` goes into the verbose part only.
 std::string VAR_SH2(int32_t t, uint32_t address, int32_t pt, const std::string& prefix);
 
+// A Single (precision 7) or Double (16) as the variable lines show it: "%.7g" / "%.16g" in the C
+// locale, infinities and NaN as the runtime prints them.
+std::string FLOAT_TEXT(double value, int precision);
+
 // The name of the first item of enumeration `t` whose value is `value`, else "Unknown Enum value".
 std::string ENUM_FIND(int32_t t, int32_t value);
 

@@ -1,6 +1,7 @@
 // Closing every open modeless box, at shut-down and before a new debuggee is loaded. Window thread.
 #include "inspect/index_box_win32.h"
 #include "inspect/shwexp_box_win32.h"
+#include "inspect/dump_win32.h"
 #include "inspect/var_select_win32.h"
 #include "sourceview/marks_win32.h"
 #include "ui/small_dialogs_win32.h"
@@ -8,7 +9,7 @@
 namespace sextant {
 
 void BX_CLOSING() {
-    for (HWND box : {HFINDBX, SAVEBX, HELPBX, FOCUSBX})
+    for (HWND box : {HFINDBX, HDUMPBX, SAVEBX, HELPBX, FOCUSBX})
         if (box) SendMessageA(box, WM_CLOSE, 0, 0);
     INDEX_CLOSE_ALL();
     SHWEXP_DEL();

@@ -24,7 +24,7 @@ bool DISPATCH(int32_t id, int32_t code = 0);
 bool DISPATCH_HAS(int32_t id);
 
 // The tables of the groups: run modes; files, restart and attach; window and tools; source view;
-// trees; the list window and quick edit; watches; find, bookmarks, notes and focus lines.
+// trees; the list window and quick edit; watches; find, bookmarks, notes and focus lines; the dump.
 const std::vector<TCOMMAND>& DISPATCH_RUN_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_FILE_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_WINDOW_TABLE();
@@ -36,6 +36,7 @@ const std::vector<TCOMMAND>& DISPATCH_MARKS_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_INSPECT_TABLE();  // show/expand, strings, index boxes, tracking
 // Tools, settings, log and attach.
 const std::vector<TCOMMAND>& DISPATCH_TOOLS_TABLE();
+const std::vector<TCOMMAND>& DISPATCH_DUMP_TABLE();  // dump, break on value, value editor
 
 // A file dropped on the main window: one .exe or .bas is started, anything else refused.
 void DRAG_EXE(HDROP drop);

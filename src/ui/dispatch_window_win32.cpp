@@ -8,6 +8,7 @@
 #include "engine/handles_win32.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
+#include "inspect/dump_win32.h"
 #include "inspect/running_vars.h"
 #include "sourceview/source_panes_win32.h"
 #include "ui/dispatch.h"
@@ -43,6 +44,7 @@ void Update(int32_t, int32_t) {
     FLAGUPDATE = 1;
     Picture(BUTUPDATE, BMB_UPDATE_ON);
     VAR_SH();
+    DUMP_SH();
 }
 
 void Tools(int32_t, int32_t) {

@@ -14,6 +14,8 @@
 #include "inspect/array_tracking.h"
 #include "inspect/index_box_win32.h"
 #include "inspect/inspect_ui_link.h"
+#include "inspect/dump.h"
+#include "inspect/dump_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/marks_win32.h"
 #include "sourceview/source_panes_win32.h"
@@ -32,6 +34,8 @@
 namespace sextant {
 
 namespace {
+
+constexpr int BMB_ENLARGE_MEMORY = 20;  // the "Memory" button's picture
 
 HWND TreeWindow(Tree tree) {
     switch (tree) {
@@ -100,6 +104,15 @@ void GUI_VIEW_INIT() {
     SOURCEVIEW_HOOKS.stop_boxes = INDEX_STOP;
     ARRAY_TRACKING_SET_LABELS(&TRACKING_MENU_LABELS());
     INSPECT_UI_SET(&INSPECT_WINDOWS_LINK());
+    SOURCEVIEW_HOOKS.dump_refresh = DUMP_SH;
+    DUMPWINDOWS.LIST = LISTVIEW1;
+    DUMPWINDOWS.OWNER = WINDMAIN;
+    DUMPWINDOWS.TREEVAR = TVIEWVAR;
+    DUMPWINDOWS.PICTURE = BMB[BMB_ENLARGE_MEMORY].get();
+    DUMP_SET(LISTVIEW1);
+    DUMPWINDOWS.INPUT = [](const std::string& title, const std::string& value, uint8_t type) {
+        return INPUT_ASK(title, value, type);
+    };
     SOURCEVIEW_HOOKS.breakpoints = [] {
         std::lock_guard<std::mutex> g(BRK_LOCK());
         std::vector<TBRKLINE> lines;
@@ -169,7 +182,17 @@ void GuiView::restart_tooltip(const std::string& text) {
 }
 
 void GuiView::dump_reset() {
-    ON_WINDOW_THREAD([] { SendMessageA(LISTVIEW1, LVM_DELETEALLITEMS, 0, 0); });
+    ON_WINDOW_THREAD([] {
+        DUMP_RESET();
+        SendMessageA(LISTVIEW1, LVM_DELETEALLITEMS, 0, 0);
+    });
+}
+
+void GuiView::brkv_label(const std::string& text) {
+    ON_WINDOW_THREAD([&] {
+        SetWindowTextA(BRKVHND, text.c_str());
+        MENU_UPDATE(532, text);
+    });
 }
 
 void GuiView::trees_reset() {

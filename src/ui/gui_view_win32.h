@@ -32,6 +32,7 @@ public:
     void window_title(const std::string& text) override;
     void restart_tooltip(const std::string& text) override;
     void dump_reset() override;
+    void brkv_label(const std::string& text) override;
     void trees_reset() override;
     void mini_leave() override;
     void layout() override;

@@ -2,9 +2,11 @@
 // fonts applied after a setting changed, and bringing the window forward. Window thread.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "debuginfo/tables.h"
+#include "inspect/dump.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
 #include "ui/ui_controls_win32.h"
@@ -17,8 +19,10 @@ namespace {
 constexpr int TABS_Y = 46;
 constexpr int TABS_H = 20;
 constexpr int PANES_Y = 66;
-constexpr int ROW_H = 18;         // current line, bookmarks, watches, break on var
-constexpr int DUMP_H = 37;        // memory dump in the normal layout
+constexpr int ROW_H = 18;          // current line, bookmarks, watches, break on var
+constexpr int DUMP_H = 37;         // memory dump in the normal layout
+constexpr int DUMP_HEADER_H = 23;  // the enlarged dump's lines: its height less the header, by line
+constexpr int DUMP_LINE_H = 15;
 constexpr int BELOW_PANES = 196;  // client height not given to the panes in the normal layout
 constexpr int BELOW_ENLARGED = 84;
 constexpr int NOTES_H = 112;
@@ -65,6 +69,7 @@ void LayoutNormal(int w, int h) {
     Move(BRKVHND, 0, y, w, ROW_H);
     y += ROW_H;
     Move(LISTVIEW1, 0, y, w, DUMP_H);
+    DUMPLIG = 1;
 }
 
 void LayoutNotes(int w, int h) {
@@ -102,6 +107,7 @@ void DSP_SIZE() {
             break;
         case DSPTYP_MEMORY:
             Move(LISTVIEW1, 0, TABS_Y, w, h - 66);
+            DUMPLIG = std::max(1, (h - 66 - DUMP_HEADER_H) / DUMP_LINE_H);
             break;
         default:
             break;

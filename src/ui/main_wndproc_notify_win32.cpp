@@ -9,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/proc_tracking.h"
 #include "inspect/shwexp_hover_win32.h"
+#include "inspect/dump_win32.h"
 #include "inspect/var_select_win32.h"
 #include "inspect/var_tree_win32.h"
 #include "inspect/watches.h"
@@ -145,6 +146,9 @@ LRESULT WNDPROC_NOTIFY(const NMHDR& header, LPARAM lparam) {
         case ID_TREEWCH:
             if (header.code == TVN_KEYDOWN) return TreeKey(lparam, MENUWATCH);
             return 0;
+        case ID_DUMP:
+            DUMP_NOTIFY(header, lparam);
+            return 0;
         default:
             return 0;
     }
@@ -160,6 +164,9 @@ void WNDPROC_CONTEXTMENU(HWND control) {
         MENU_POPUP(MENUPROC, WINDMAIN);
     } else if (control == TVIEWTHD) {
         MENU_POPUP(MENUTHREAD, WINDMAIN);
+    } else if (control == LISTVIEW1) {
+        if (PRUN != 0) DUMP_BOXOPEN();
+        PostMessageA(WINDMAIN, WM_NULL, 0, 0);
     } else if (control == TVIEWWCH) {
         if (WTCHCPT != 0)
             MENU_POPUP(MENUWATCH, WINDMAIN);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "debuginfo/load_follow_up.h"
-#include "engine/break_on_value.h"
+#include "engine/brkv.h"
 #include "engine/start_reset.h"
 #include "engine/vars_link.h"
 
@@ -24,7 +24,11 @@ TEST(RoomsDeathTest, ALinkNobodyInstalledStopsTheRunNamingIt) {
     const UninstalledLink links[] = {
         {"running variables", [] { VARS_LINK_SET(nullptr); }, [] { VARS_LINK().var_sh(); },
          "Sextant: no link to the running variables installed"},
-        {"break on value", [] { BRKV_LINK_SET(nullptr); }, [] { BRKV_LINK().test(); },
+        {"break on value", [] { BRKV_LINK_SET(nullptr); },
+         [] {
+             BRKV.ADR = 0x1000;  // a condition set
+             BRKV_TEST();
+         },
          "Sextant: no test of the break on value installed"},
         {"loading follow-up", [] { LOAD_FOLLOW_UP_SET(nullptr); }, [] { LOAD_FOLLOW_UP().brk_apply(); },
          "Sextant: no follow-up of the loadings installed"},
