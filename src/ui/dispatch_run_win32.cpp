@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/kill_process_win32.h"
 #include "engine/line_dispatch_win32.h"
+#include "ui/backtrack_win32.h"
 #include "ui/brk_manage_win32.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
@@ -20,7 +21,11 @@ namespace {
 // item used while the debuggee runs would otherwise resume a thread that is not stopped.
 bool Stopped() { return PRUN != 0 && RUNTYPE == RTSTEP && BUTSTEP && IsWindowEnabled(BUTSTEP); }
 
-void Focus() { SetFocus(WINDMAIN); }
+// A command that resumes the debuggee first closes the backtracking windows, which show it stopped.
+void Focus() {
+    BCKTRK_CLOSE();
+    SetFocus(WINDMAIN);
+}
 
 // The focus to the main window, then the command itself.
 template <void (*Command)()>
@@ -61,6 +66,7 @@ void ExeMod(int32_t, int32_t) {
 
 void Release(int32_t, int32_t) {
     if (!Stopped()) return;
+    BCKTRK_CLOSE();
     RUN_RELEASE();
 }
 

@@ -20,7 +20,7 @@ const std::unordered_map<int32_t, Handler>& Table() {
         std::unordered_map<int32_t, Handler> t;
         for (const auto* group : {&DISPATCH_RUN_TABLE(), &DISPATCH_FILE_TABLE(), &DISPATCH_WINDOW_TABLE(),
                                   &DISPATCH_SOURCE_TABLE(), &DISPATCH_TREE_TABLE(), &DISPATCH_BOX_TABLE(),
-                                  &DISPATCH_WATCH_TABLE()})
+                                  &DISPATCH_WATCH_TABLE(), &DISPATCH_THREAD_TABLE()})
             for (const TCOMMAND& c : *group) t.emplace(c.ID, c.RUN);
         return t;
     }();

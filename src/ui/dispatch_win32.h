@@ -24,7 +24,7 @@ bool DISPATCH(int32_t id, int32_t code = 0);
 bool DISPATCH_HAS(int32_t id);
 
 // The tables of the groups: run modes; files, restart and attach; window and tools; source view;
-// trees; the list window and quick edit; watches.
+// trees; the list window and quick edit; watches; threads and backtracking.
 const std::vector<TCOMMAND>& DISPATCH_RUN_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_FILE_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_WINDOW_TABLE();
@@ -32,6 +32,7 @@ const std::vector<TCOMMAND>& DISPATCH_SOURCE_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_TREE_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_BOX_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_WATCH_TABLE();
+const std::vector<TCOMMAND>& DISPATCH_THREAD_TABLE();
 
 // A file dropped on the main window: one .exe or .bas is started, anything else refused.
 void DRAG_EXE(HDROP drop);

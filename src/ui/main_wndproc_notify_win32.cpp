@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include "core/messages.h"
 #include "engine/engine_state.h"
 #include "engine/proc_tracking.h"
 #include "inspect/var_select_win32.h"
@@ -12,11 +13,12 @@
 #include "inspect/watches.h"
 #include "inspect/watches_win32.h"
 #include "sourceview/source_panes_win32.h"
+#include "ui/backtrack_win32.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/main_wndproc_win32.h"
 #include "ui/menus_win32.h"
-#include "core/messages.h"
+#include "ui/thread_tree_win32.h"
 
 namespace sextant {
 
@@ -131,6 +133,7 @@ LRESULT WNDPROC_NOTIFY(const NMHDR& header, LPARAM lparam) {
             return 0;
         case ID_TREEPRC:
             if (header.code == NM_CLICK) TreeClick(TVIEWPRC, 2);
+            if (header.code == NM_DBLCLK) PROC_LOC();
             if (header.code == TVN_KEYDOWN) return TreeKey(lparam, MENUPROC);
             return 0;
         case ID_TREETHD:
@@ -167,7 +170,12 @@ void WNDPROC_CONTEXTMENU(HWND control) {
 }
 
 void WNDPROC_TREECHECK(WPARAM tree, HTREEITEM item) {
-    if (tree != 2 || !item) return;
+    if (!item) return;
+    if (tree != 2) {
+        SendMessageA(TVIEWTHD, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        THREAD_CHECK(item);
+        return;
+    }
     SendMessageA(TVIEWPRC, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     const auto state = static_cast<UINT>(
         SendMessageA(TVIEWPRC, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK));
