@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
@@ -14,8 +16,6 @@
 #include "engine/proc_tracking_walk.h"
 #include "engine/threads.h"
 #include "inspect/memory_cache.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -193,6 +193,16 @@ bool ReturnedUnseen(const TTHREAD& t) {
     return false;
 }
 
+// A line of a procedure of which the thread runs no instance: its entry line was passed unseen,
+// while another thread ran that line's own instruction with the line's byte restored (two threads
+// starting in one procedure at once).
+bool EnteredUnseen(const TTHREAD& t) {
+    uint32_t p = PROCSV;
+    for (int32_t k = PROCRNB; k >= 1; --k)
+        if (PROCR[k].IDX == p && PROCR[k].THID == t.ID) return false;
+    return true;
+}
+
 // A released debuggee does not stop: a line armed meanwhile (a library loaded with debug
 // information) gets its byte back and the thread goes on from the start of the line.
 void ReleasedTrap(int32_t i, HANDLE thread, uint32_t address) {
@@ -332,6 +342,13 @@ void LineTrap(uint32_t address, bool exception) {
         if (!entry && have_context) PROCSK = c.Ebp;
         PROC_END();
         t.PE = 0;
+    }
+    // The instance of an entry passed unseen, its frame already built (a fast run and an attach
+    // rebuild the instances from the stack instead).
+    if (!exception && !entry && valid_proc && have_context && RUNTYPE != RTFRUN && !FLAGATTACH &&
+        EnteredUnseen(t)) {
+        PROCSK = c.Ebp;
+        PROC_NEW();
     }
     // 7
     if (have_context) {

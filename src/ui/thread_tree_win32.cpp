@@ -43,12 +43,14 @@ int StateImage(HWND tree, HTREEITEM item) {
     return static_cast<int>(state >> 12);
 }
 
-// The instance named by the selected item of the thread tree: the thread of its root, at its depth.
+// The instance named by the selected item of the thread tree: the thread of its root; the chain
+// under the root holds one item per instance, outermost first, so the item at depth d (the root
+// being 1) names instance d - 1, and the root itself the thread's first.
 int32_t SelectedInstance() {
     int32_t depth = 1;
     HTREEITEM root = Root(TVIEWTHD, Caret(TVIEWTHD), &depth);
     if (!root) return 0;
-    return THREAD_INSTANCE(THREAD_LABEL_ID(TREE_GETTEXT(TVIEWTHD, root)), depth);
+    return THREAD_INSTANCE(THREAD_LABEL_ID(TREE_GETTEXT(TVIEWTHD, root)), depth > 1 ? depth - 1 : 1);
 }
 
 }  // namespace
