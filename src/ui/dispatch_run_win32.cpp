@@ -78,6 +78,7 @@ void Halt(int32_t, int32_t) {
 
 void Kill(int32_t, int32_t) {
     if (PRUN == 0) return;
+    BCKTRK_CLOSE();
     KILL_PROCESS(KILL_REASON_COMMAND);
 }
 

@@ -392,6 +392,34 @@ TEST_F(ThreadTree, MainChainBacktrackingAndChainingFollowTheRealStack) {
               ListCell(list, 0, 1).substr(ListCell(list, 0, 1).find_last_of('_') + 1));
     EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 3);
 
+    // A click on a row shows the call made from it and selects its instance, expanded, in the
+    // procedure/variable tree; the last row, the line the thread stands on.
+    const struct {
+        int row;
+        int32_t line;
+        int32_t instance;
+        bool has_items;  // variables to expand (main's)
+    } clicks[] = {{1, 34, chain[1], false}, {0, 41, chain[0], true}, {3, 8, chain[3], false}};
+    for (const auto& c : clicks) {
+        NMITEMACTIVATE click{};
+        click.hdr = {list, 103, static_cast<UINT>(NM_CLICK)};
+        click.iItem = c.row;
+        SendMessageA(BCKTRKBX, WM_NOTIFY, 103, reinterpret_cast<LPARAM>(&click));
+        EXPECT_EQ(TVIEWCUR, TVIEWVAR);
+        EXPECT_EQ(CARET_LINE() + 1, c.line) << "row " << c.row;
+        EXPECT_EQ(SendMessageA(TVIEWVAR, TVM_GETNEXTITEM, TVGN_CARET, 0),
+                  static_cast<LRESULT>(PROCR[c.instance].TV));
+        if (c.has_items)
+            EXPECT_TRUE(SendMessageA(TVIEWVAR, TVM_GETITEMSTATE, PROCR[c.instance].TV, TVIS_EXPANDED) &
+                        TVIS_EXPANDED);
+    }
+    answers.clear();
+    NMLISTVIEW header_click{};
+    header_click.hdr = {list, 103, static_cast<UINT>(LVN_COLUMNCLICK)};
+    SendMessageA(BCKTRKBX, WM_NOTIFY, 103, reinterpret_cast<LPARAM>(&header_click));
+    ASSERT_EQ(answers.with("Proc call chaining").size(), 1u);
+    EXPECT_EQ(answers.with("Proc call chaining")[0].text, "Inverse order, not implemented");
+
     // Every command that resumes the debuggee closes it.
     Command(CMD_STEP);
     EXPECT_EQ(BCKTRKBX, nullptr);
@@ -578,6 +606,7 @@ TEST_F(ThreadTree, MultiThreadAutomaticSteppingTakesTheTickedThreadsInTurn) {
     for (size_t n = 1; n <= last_caller; ++n) EXPECT_NE(traps[n], traps[n - 1]) << "at trap " << n;
     EngineHold hold;
     EXPECT_EQ(Nu(0), 45);
+    EXPECT_EQ(THREADSEL, 0);
     EXPECT_EQ(TreeWhole(), "");
     EXPECT_EQ(Roots(TVIEWTHD).size(), 2u);
 }
