@@ -409,9 +409,9 @@ TEST_F(ThreadTree, MainChainBacktrackingAndChainingFollowTheRealStack) {
         EXPECT_EQ(CARET_LINE() + 1, c.line) << "row " << c.row;
         EXPECT_EQ(SendMessageA(TVIEWVAR, TVM_GETNEXTITEM, TVGN_CARET, 0),
                   static_cast<LRESULT>(PROCR[c.instance].TV));
-        if (c.has_items)
-            EXPECT_TRUE(SendMessageA(TVIEWVAR, TVM_GETITEMSTATE, PROCR[c.instance].TV, TVIS_EXPANDED) &
-                        TVIS_EXPANDED);
+        const bool expanded =
+            SendMessageA(TVIEWVAR, TVM_GETITEMSTATE, PROCR[c.instance].TV, TVIS_EXPANDED) & TVIS_EXPANDED;
+        if (c.has_items) EXPECT_TRUE(expanded) << "row " << c.row;
     }
     answers.clear();
     NMLISTVIEW header_click{};
