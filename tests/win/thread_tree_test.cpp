@@ -411,7 +411,9 @@ TEST_F(ThreadTree, MainChainBacktrackingAndChainingFollowTheRealStack) {
                   static_cast<LRESULT>(PROCR[c.instance].TV));
         const bool expanded =
             SendMessageA(TVIEWVAR, TVM_GETITEMSTATE, PROCR[c.instance].TV, TVIS_EXPANDED) & TVIS_EXPANDED;
-        if (c.has_items) EXPECT_TRUE(expanded) << "row " << c.row;
+        if (c.has_items) {
+            EXPECT_TRUE(expanded) << "row " << c.row;
+        }
     }
     answers.clear();
     NMLISTVIEW header_click{};
