@@ -201,16 +201,29 @@ void Rows(HWND list) {
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(SELITEM), reinterpret_cast<LPARAM>(&selected));
 }
 
+// The window rectangle that gives `window` the client rectangle `r`.
+void Around(HWND window, RECT& r) {
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)));
+}
+
 void ChainCreate(HWND dialog) {
     BCKTRKBX = dialog;
     THID = Instance(BCKTRKPR) ? PROCR[BCKTRKPR].THID : 0;
     HWND list = UI_LISTVIEW(dialog, ID_CHAIN, 3, 4, 800, 191);
     Columns(list);
     Rows(list);
-    const bool small = LASTITEM < 11;
-    const int high = small ? LASTITEM * 15 + 73 : 173;
-    SetWindowPos(dialog, nullptr, 300, 500, 800, high, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(list, nullptr, 3, 4, 800, small ? LASTITEM * 15 + 37 : 191, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The list's rows keep their room (800 pixels for the columns, rows of 15 pixels, at most 11
+    // after the first shown); the list's frame and the window are made around them, so that no
+    // row hides behind a scroll bar.
+    RECT inner{0, 0, 800, LASTITEM < 11 ? LASTITEM * 15 + 37 : 191};
+    Around(list, inner);
+    RECT frame{0, 0, inner.right - inner.left + 6, inner.bottom - inner.top + 8};
+    Around(dialog, frame);
+    SetWindowPos(dialog, nullptr, 300, 500, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(list, nullptr, 3, 4, inner.right - inner.left, inner.bottom - inner.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A click on row `row` of the chain (-1 below the rows).
