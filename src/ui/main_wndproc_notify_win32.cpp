@@ -134,7 +134,12 @@ LRESULT WNDPROC_NOTIFY(const NMHDR& header, LPARAM lparam) {
         case ID_TREEPRC:
             if (header.code == NM_CLICK) TreeClick(TVIEWPRC, 2);
             if (header.code == NM_DBLCLK) PROC_LOC();
-            if (header.code == TVN_KEYDOWN) return TreeKey(lparam, MENUPROC);
+            if (header.code == TVN_KEYDOWN) {
+                // Shift alone, when it is no shortcut, locates the procedure.
+                const LRESULT fired = TreeKey(lparam, MENUPROC);
+                if (!fired && reinterpret_cast<const NMTVKEYDOWN*>(lparam)->wVKey == VK_SHIFT) PROC_LOC();
+                return fired;
+            }
             return 0;
         case ID_TREETHD:
             if (header.code == NM_CLICK) TreeClick(TVIEWTHD, 3);

@@ -648,8 +648,31 @@ TEST_F(ThreadTree, KillingTheCurrentThreadTakesItAndItsProceduresAway) {
     SelectThreadItem(reinterpret_cast<HTREEITEM>(THREAD[recurser].TV));
     Command(560);
     ASSERT_EQ(THREADCUR, recurser);
-    EngineLetGo let_go;
-    EXPECT_TRUE(StepUntil(recurser, [&] { return Nu(recurser) == 8; }));
+    {
+        EngineLetGo let_go;
+        ASSERT_TRUE(StepUntil(recurser, [&] { return Nu(recurser) == 8; }));
+    }
+    // Main stepped into ThreadWait(t1) waits there for the Recurser, running, not at a line: it
+    // cannot be chosen, which would leave the Recurser suspended with nobody to resume it.
+    SelectThreadItem(reinterpret_cast<HTREEITEM>(THREAD[0].TV));
+    Command(560);
+    ASSERT_EQ(THREADCUR, 0);
+    Command(CMD_STEP);
+    {
+        EngineLetGo let_go;
+        ASSERT_TRUE(Until([] { return !THREAD_HELD(0); }));
+    }
+    answers.clear();
+    SelectThreadItem(reinterpret_cast<HTREEITEM>(THREAD[recurser].TV));
+    Command(560);
+    EXPECT_EQ(THREADCUR, recurser);
+    SelectThreadItem(reinterpret_cast<HTREEITEM>(THREAD[0].TV));
+    Command(560);
+    EXPECT_EQ(THREADCUR, recurser);
+    const auto refused = answers.with("Select next thread");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text, "Thread " + std::to_string(THREAD[0].ID) +
+                                   " is running (not stopped on a line)\nIt can be selected once it stops");
 }
 
 TEST_F(ThreadTree, SixtyThreadsComingAndGoingLeaveTheTreeWhole) {
