@@ -2,7 +2,6 @@
 #include "ui/thread_tree_win32.h"
 
 #include "core/messages.h"
-#include "engine/backtrack.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
 #include "engine/threads_win32.h"
