@@ -44,6 +44,22 @@ HTREEITEM Root(HWND tree, HTREEITEM item) {
 
 bool Instance(int32_t k) { return k >= 1 && k <= PROCRNB && PROCR[k].IDX != 0 && PROCR[k].IDX < PROC.size(); }
 
+// The instance whose procedure/variable tree item is `item`; 0 once it has returned. The windows
+// keep their instances by item: while they are open the debuggee's other threads go on, and an
+// instance that ends packs the table under the indexes they were given.
+int32_t InstanceOfItem(TVHANDLE item) {
+    for (int32_t k = 1; k <= PROCRNB; ++k)
+        if (Instance(k) && PROCR[k].TV == item) return k;
+    return 0;
+}
+
+// The items of the instances the open window shows: backtracking the current one and its caller
+// and callee, chaining one per row.
+TVHANDLE shown_item = 0;
+std::vector<TVHANDLE> row_items;
+
+TVHANDLE ItemOf(int32_t k) { return Instance(k) ? PROCR[k].TV : 0; }
+
 // The running instance whose item is the root of the selected item in the procedure/variable tree.
 int32_t SelectedVarInstance() {
     HTREEITEM root = Root(TVIEWVAR, Caret(TVIEWVAR));
@@ -99,6 +115,7 @@ bool Backtrack(HWND dialog, int flags) {
     if (!Instance(BCKTRKPR)) return false;
     const TBCKTRKVIEW view = BCKTRK_PROC(BCKTRKPR, BTPRC, flags);
     BTPRC = view.callers;
+    shown_item = ItemOf(BCKTRKPR);
     EnableWindow(GetDlgItem(dialog, ID_PREV), BTPRC.BCW != 0);
     EnableWindow(GetDlgItem(dialog, ID_NEXT), BTPRC.FRW != 0);
     SetText(dialog, ID_PREVLABEL, BTPRC.BCW ? BCKTRK_LABEL(BTPRC.BCW) : "No parent proc");
@@ -125,6 +142,16 @@ void BacktrackCreate(HWND dialog) {
 }
 
 void BacktrackCommand(HWND dialog, int id) {
+    // The table moved since the window was filled: the instance shown is found again, with its
+    // caller and callee as they are now; gone, the window has nothing left to show.
+    if (ItemOf(BCKTRKPR) != shown_item) {
+        BCKTRKPR = InstanceOfItem(shown_item);
+        if (BCKTRKPR == 0) {
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+            return;
+        }
+        BTPRC = {PROC_CALLER(BCKTRKPR), PROC_CALLEE(BCKTRKPR)};
+    }
     if (id == ID_PREV && Instance(BTPRC.BCW)) {
         BTPRC.FRW = BCKTRKPR;
         BCKTRKPR = BTPRC.BCW;
@@ -173,6 +200,8 @@ std::string LineText(int32_t i) {
 void Rows(HWND list) {
     const std::vector<int32_t> chain = BCKTRK_CHAIN(THID);
     PROCRSAV.assign(chain.begin(), chain.end());
+    row_items.clear();
+    for (int32_t k : chain) row_items.push_back(PROCR[k].TV);
     SELITEM = 0;
     for (int n = 0; n < static_cast<int>(chain.size()); ++n) {
         const int32_t k = chain[static_cast<size_t>(n)];
@@ -229,6 +258,9 @@ void ChainCreate(HWND dialog) {
 // A click on row `row` of the chain (-1 below the rows).
 void ChainClick(int row) {
     if (LASTITEM < 0 || PROCRSAV.empty()) return;
+    // Each row's instance found again by its item, should the table have moved meanwhile.
+    for (size_t n = 0; n < PROCRSAV.size() && n < row_items.size(); ++n)
+        if (ItemOf(PROCRSAV[n]) != row_items[n]) PROCRSAV[n] = InstanceOfItem(row_items[n]);
     TVIEWVAR_SHOW(nullptr);
     PROC_EXPCOL(1);
     int32_t taken;

@@ -675,6 +675,64 @@ TEST_F(ThreadTree, KillingTheCurrentThreadTakesItAndItsProceduresAway) {
                                    " is running (not stopped on a line)\nIt can be selected once it stops");
 }
 
+TEST_F(ThreadTree, TheBacktrackingWindowsKeepTheirInstancesWhenAnotherThreadEnds) {
+    ASSERT_TRUE(WorkersWaiting()) << Threads();
+    int32_t caller = 0;
+    uint32_t recurser_id = 0, looper_id = 0, caller_id = 0;
+    {
+        EngineHold hold;
+        caller = ThreadOf("CALLER");
+        caller_id = THREAD[caller].ID;
+        recurser_id = THREAD[ThreadOf("RECURSER")].ID;
+        looper_id = THREAD[ThreadOf("LOOPER")].ID;
+        SelectThreadItem(reinterpret_cast<HTREEITEM>(THREAD[caller].TV));
+        Command(560);
+    }
+    ASSERT_TRUE(StepUntil(caller, [&] { return Nu(caller) == 17; }));
+    auto kill = [&](uint32_t id) {
+        {
+            EngineHold hold;
+            SelectThreadItem(reinterpret_cast<HTREEITEM>(THREAD[THREAD_INDEX(id)].TV));
+            Command(562);
+        }
+        return Until([&] { return THREAD_INDEX(id) < 0; });
+    };
+    // Backtracking from INNER; the Recurser, entered before the Caller, ends meanwhile.
+    {
+        EngineHold hold;
+        TVIEWVAR_SHOW(reinterpret_cast<HTREEITEM>(PROCR[PROC_FIND(caller_id, 2)].TV));
+        Command(542);
+    }
+    ASSERT_NE(BCKTRKBX, nullptr);
+    ASSERT_TRUE(kill(recurser_id));
+    {
+        EngineHold hold;
+        SendMessageA(GetDlgItem(BCKTRKBX, 110), BM_CLICK, 0, 0);
+        EXPECT_EQ(DlgText(BCKTRKBX, 101), "CALLER      [threadtree.bas]");
+        EXPECT_EQ(DlgText(BCKTRKBX, 100), "No parent proc");
+        EXPECT_EQ(CARET_LINE() + 1, 20);
+        BCKTRK_CLOSE();
+        // The chain of the Caller; the Looper, whose instance lies between CALLER and INNER, ends.
+        Command(543);
+    }
+    ASSERT_NE(BCKTRKBX, nullptr);
+    ASSERT_TRUE(kill(looper_id));
+    EngineHold hold;
+    HWND list = GetDlgItem(BCKTRKBX, 103);
+    for (int row : {1, 0}) {
+        NMITEMACTIVATE click{};
+        click.hdr = {list, 103, static_cast<UINT>(NM_CLICK)};
+        click.iItem = row;
+        SendMessageA(BCKTRKBX, WM_NOTIFY, 103, reinterpret_cast<LPARAM>(&click));
+        const int32_t instance = THREAD_INSTANCE(caller_id, row + 1);
+        ASSERT_NE(instance, 0);
+        EXPECT_EQ(SendMessageA(TVIEWVAR, TVM_GETNEXTITEM, TVGN_CARET, 0),
+                  static_cast<LRESULT>(PROCR[instance].TV))
+            << "row " << row;
+    }
+    EXPECT_EQ(CARET_LINE() + 1, 21);
+}
+
 TEST_F(ThreadTree, SixtyThreadsComingAndGoingLeaveTheTreeWhole) {
     TREAT_FILE_FROM(test::FIXTURE_PATH("threadchurn.exe"), "");
     ASSERT_TRUE(Until([] { return StoppedOn(0); }));
