@@ -259,11 +259,26 @@ void StepOverOwnByte(TTHREAD& t, HANDLE thread) {
     if (SetThreadContext(thread, &c)) t.RA = 1;
 }
 
+// Whether the debugger holds the thread suspended (it trapped and was not resumed since).
+bool Held(HANDLE thread) {
+    const SuspendCount probe = DEBUGGEE_SUSPEND(thread);
+    if (!probe.result) return false;
+    DEBUGGEE_RESUME(thread);
+    return probe.previous > 0;
+}
+
 }  // namespace
 
 void THREAD_RSM() {
     int32_t cur = THREADCUR;
     HANDLE h = AsHandle(THREADHS);
+    // Outside the thread's own debug event, a thread that already runs (made current while it had
+    // not stopped) has nothing to resume: its line's byte and its registers are not to be touched
+    // while it runs, or its context would be written back stale.
+    if (!(trap.thread && h == trap.thread) && PRUN != 0 && !Held(h)) {
+        MEMCACHE_DROP();
+        return;
+    }
     if (THREAD_VALID(cur)) {
         TTHREAD& t = THREAD[cur];
         int32_t sv = t.SV;

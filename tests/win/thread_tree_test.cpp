@@ -284,6 +284,15 @@ protected:
         return text + " " + Boxes();
     }
 
+    // The running instances, for a failure's message.
+    static std::string Instances() {
+        std::string text;
+        for (int32_t k = 1; k <= PROCRNB; ++k)
+            text += "[" + std::to_string(k) + " " + (PROCR[k].IDX ? PROC[PROCR[k].IDX].NM : "-") + " th " +
+                    std::to_string(PROCR[k].THID) + " cl " + std::to_string(PROCR[k].CL) + "] ";
+        return text;
+    }
+
     // The tree as the tables say it must be: one root per thread that has instances (every thread
     // that reached a line has), its label,
     // a chain as long as its instances; no instance of a thread gone; THREADSEL names a thread or
@@ -709,7 +718,7 @@ TEST_F(ThreadTree, TheBacktrackingWindowsKeepTheirInstancesWhenAnotherThreadEnds
         EngineHold hold;
         SendMessageA(GetDlgItem(BCKTRKBX, 110), BM_CLICK, 0, 0);
         EXPECT_EQ(DlgText(BCKTRKBX, 101), "CALLER      [threadtree.bas]");
-        EXPECT_EQ(DlgText(BCKTRKBX, 100), "No parent proc");
+        EXPECT_EQ(DlgText(BCKTRKBX, 100), "No parent proc") << Instances();
         EXPECT_EQ(CARET_LINE() + 1, 20);
         BCKTRK_CLOSE();
         // The chain of the Caller; the Looper, whose instance lies between CALLER and INNER, ends.
