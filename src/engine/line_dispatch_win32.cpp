@@ -194,6 +194,16 @@ bool ReturnedUnseen(const TTHREAD& t) {
     return false;
 }
 
+// A line of a procedure of which the thread runs no instance: its entry line was passed unseen,
+// while another thread ran that line's own instruction with the line's byte restored (two threads
+// starting in one procedure at once).
+bool EnteredUnseen(const TTHREAD& t) {
+    uint32_t p = PROCSV;
+    for (int32_t k = PROCRNB; k >= 1; --k)
+        if (PROCR[k].IDX == p && PROCR[k].THID == t.ID) return false;
+    return true;
+}
+
 // A released debuggee does not stop: a line armed meanwhile (a library loaded with debug
 // information) gets its byte back and the thread goes on from the start of the line.
 void ReleasedTrap(int32_t i, HANDLE thread, uint32_t address) {
@@ -250,11 +260,26 @@ void StepOverOwnByte(TTHREAD& t, HANDLE thread) {
     if (SetThreadContext(thread, &c)) t.RA = 1;
 }
 
+// Whether the debugger holds the thread suspended (it trapped and was not resumed since).
+bool Held(HANDLE thread) {
+    const SuspendCount probe = DEBUGGEE_SUSPEND(thread);
+    if (!probe.result) return false;
+    DEBUGGEE_RESUME(thread);
+    return probe.previous > 0;
+}
+
 }  // namespace
 
 void THREAD_RSM() {
     int32_t cur = THREADCUR;
     HANDLE h = AsHandle(THREADHS);
+    // Outside the thread's own debug event, a thread that already runs (made current while it had
+    // not stopped) has nothing to resume: its line's byte and its registers are not to be touched
+    // while it runs, or its context would be written back stale.
+    if (!(trap.thread && h == trap.thread) && PRUN != 0 && !Held(h)) {
+        MEMCACHE_DROP();
+        return;
+    }
     if (THREAD_VALID(cur)) {
         TTHREAD& t = THREAD[cur];
         int32_t sv = t.SV;
@@ -333,6 +358,13 @@ void LineTrap(uint32_t address, bool exception) {
         if (!entry && have_context) PROCSK = c.Ebp;
         PROC_END();
         t.PE = 0;
+    }
+    // The instance of an entry passed unseen, its frame already built (a fast run and an attach
+    // rebuild the instances from the stack instead).
+    if (!exception && !entry && valid_proc && have_context && RUNTYPE != RTFRUN && !FLAGATTACH &&
+        EnteredUnseen(t)) {
+        PROCSK = c.Ebp;
+        PROC_NEW();
     }
     // The thread goes back to the start of the line.
     if (have_context) {

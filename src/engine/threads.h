@@ -58,4 +58,22 @@ void THREAD_CHANGE(int32_t k);
 // The table emptied for a new debuggee.
 void THREADS_RESET();
 
+// The thread id a root label of the thread tree names: the decimal number right after
+// "threadID="; 0 when there is none.
+uint32_t THREAD_LABEL_ID(const std::string& label);
+// The index of the thread with that id; 0 when none matches (the thread tree's own lookup, whose
+// selected item names the thread: the tree reads the id, see thread_tree_win32.h).
+int32_t THREAD_SELECT(uint32_t id);
+// The d-th instance (1 = the first) of the thread with that id in PROCR, in table order; 0 when
+// the thread has fewer.
+int32_t THREAD_INSTANCE(uint32_t id, int32_t depth);
+// The line THREAD_EXECLINE shows for thread k: mode 1 its current line, mode 2 the line that
+// created it. 0 when there is none; the refusals of mode 2 are told to the user.
+int32_t THREAD_EXECLINE(int mode, int32_t k);
+// The text of "Proc Addresses" for instance k: its caption and text.
+std::string PROC_ADDRESSES_CAPTION(int32_t k);
+std::string PROC_ADDRESSES_TEXT(int32_t k);
+// The number of threads 0..THREADNB taking part in multi-thread automatic stepping.
+int32_t THREAD_EXC_COUNT();
+
 }  // namespace sextant

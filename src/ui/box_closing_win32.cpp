@@ -4,6 +4,7 @@
 #include "inspect/dump_win32.h"
 #include "inspect/var_select_win32.h"
 #include "sourceview/marks_win32.h"
+#include "ui/backtrack_win32.h"
 #include "ui/small_dialogs_win32.h"
 
 namespace sextant {
@@ -13,6 +14,7 @@ void BX_CLOSING() {
         if (box) SendMessageA(box, WM_CLOSE, 0, 0);
     INDEX_CLOSE_ALL();
     SHWEXP_DEL();
+    BCKTRK_CLOSE();
 }
 
 }  // namespace sextant

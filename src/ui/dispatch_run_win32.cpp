@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/kill_process_win32.h"
 #include "engine/line_dispatch_win32.h"
+#include "ui/backtrack_win32.h"
 #include "ui/brk_manage_win32.h"
 #include "ui/command_ids.h"
 #include "ui/dispatch_win32.h"
@@ -21,7 +22,11 @@ namespace {
 // item used while the debuggee runs would otherwise resume a thread that is not stopped.
 bool Stopped() { return PRUN != 0 && RUNTYPE == RTSTEP && BUTSTEP && IsWindowEnabled(BUTSTEP); }
 
-void Focus() { SetFocus(WINDMAIN); }
+// A command that resumes the debuggee first closes the backtracking windows, which show it stopped.
+void Focus() {
+    BCKTRK_CLOSE();
+    SetFocus(WINDMAIN);
+}
 
 // The focus to the main window, then the command itself.
 template <void (*Command)()>
@@ -67,6 +72,7 @@ void ExeMod(int32_t, int32_t) {
 
 void Release(int32_t, int32_t) {
     if (!Stopped()) return;
+    BCKTRK_CLOSE();
     RUN_RELEASE();
 }
 
@@ -78,6 +84,7 @@ void Halt(int32_t, int32_t) {
 
 void Kill(int32_t, int32_t) {
     if (PRUN == 0) return;
+    BCKTRK_CLOSE();
     KILL_PROCESS(KILL_REASON_COMMAND);
 }
 

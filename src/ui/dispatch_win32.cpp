@@ -21,7 +21,7 @@ const std::unordered_map<int32_t, Handler>& Table() {
         for (const auto* group : {&DISPATCH_RUN_TABLE(), &DISPATCH_FILE_TABLE(), &DISPATCH_WINDOW_TABLE(),
                                   &DISPATCH_SOURCE_TABLE(), &DISPATCH_TREE_TABLE(), &DISPATCH_BOX_TABLE(),
                                   &DISPATCH_WATCH_TABLE(), &DISPATCH_MARKS_TABLE(), &DISPATCH_INSPECT_TABLE(),
-                                  &DISPATCH_TOOLS_TABLE(), &DISPATCH_DUMP_TABLE()})
+                                  &DISPATCH_TOOLS_TABLE(), &DISPATCH_DUMP_TABLE(), &DISPATCH_THREAD_TABLE()})
             for (const TCOMMAND& c : *group) t.emplace(c.ID, c.RUN);
         return t;
     }();

@@ -24,7 +24,8 @@ bool DISPATCH(int32_t id, int32_t code = 0);
 bool DISPATCH_HAS(int32_t id);
 
 // The tables of the groups: run modes; files, restart and attach; window and tools; source view;
-// trees; the list window and quick edit; watches; find, bookmarks, notes and focus lines; the dump.
+// trees; the list window and quick edit; watches; find, bookmarks, notes and focus lines; the dump;
+// threads and backtracking.
 const std::vector<TCOMMAND>& DISPATCH_RUN_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_FILE_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_WINDOW_TABLE();
@@ -37,6 +38,7 @@ const std::vector<TCOMMAND>& DISPATCH_INSPECT_TABLE();  // show/expand, strings,
 // Tools, settings, log and attach.
 const std::vector<TCOMMAND>& DISPATCH_TOOLS_TABLE();
 const std::vector<TCOMMAND>& DISPATCH_DUMP_TABLE();  // dump, break on value, value editor
+const std::vector<TCOMMAND>& DISPATCH_THREAD_TABLE();
 
 // A file dropped on the main window: one .exe or .bas is started, anything else refused.
 void DRAG_EXE(HDROP drop);

@@ -15,11 +15,13 @@
 #include "inspect/watches.h"
 #include "inspect/watches_win32.h"
 #include "sourceview/source_panes_win32.h"
+#include "ui/backtrack_win32.h"
 #include "ui/dispatch_win32.h"
 #include "ui/main_window_win32.h"
 #include "ui/main_wndproc_win32.h"
 #include "ui/menus_win32.h"
 #include "ui/settings_state.h"
+#include "ui/thread_tree_win32.h"
 
 namespace sextant {
 
@@ -137,7 +139,13 @@ LRESULT WNDPROC_NOTIFY(const NMHDR& header, LPARAM lparam) {
             return 0;
         case ID_TREEPRC:
             if (header.code == NM_CLICK) TreeClick(TVIEWPRC, 2);
-            if (header.code == TVN_KEYDOWN) return TreeKey(lparam, MENUPROC);
+            if (header.code == NM_DBLCLK) PROC_LOC();
+            if (header.code == TVN_KEYDOWN) {
+                // Shift alone, when it is no shortcut, locates the procedure.
+                const LRESULT fired = TreeKey(lparam, MENUPROC);
+                if (!fired && reinterpret_cast<const NMTVKEYDOWN*>(lparam)->wVKey == VK_SHIFT) PROC_LOC();
+                return fired;
+            }
             return 0;
         case ID_TREETHD:
             if (header.code == NM_CLICK) TreeClick(TVIEWTHD, 3);
@@ -179,7 +187,12 @@ void WNDPROC_CONTEXTMENU(HWND control) {
 }
 
 void WNDPROC_TREECHECK(WPARAM tree, HTREEITEM item) {
-    if (tree != 2 || !item) return;
+    if (!item) return;
+    if (tree != 2) {
+        SendMessageA(TVIEWTHD, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        THREAD_CHECK(item);
+        return;
+    }
     SendMessageA(TVIEWPRC, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     const auto state = static_cast<UINT>(
         SendMessageA(TVIEWPRC, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK));
