@@ -3,6 +3,8 @@
 // unloaded. Debug thread, the debuggee stopped in the event.
 #include <vector>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
@@ -11,8 +13,7 @@
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch.h"
 #include "engine/proc_tracking.h"
-#include "core/messages.h"
-#include "core/view.h"
+#include "engine/run_arming.h"
 
 namespace sextant {
 
@@ -25,10 +26,12 @@ bool RealName(const std::string& name) {
 
 int32_t LastLine() { return std::min(LINENB, static_cast<int32_t>(RLINE.size()) - 1); }
 
-// A fast run or a release has no breakpoint bytes on the lines: the new ones lose theirs too.
+// A fast run or a release has no breakpoint bytes on the lines: the new ones lose theirs too. A
+// run that armed only some lines arms them all again: the new ones were not in its selection.
 void KeepRunMode(int32_t first, int32_t last) {
     int8_t runtype = RUNTYPE;
     if (runtype == RTFRUN || runtype == RTFREE) LINES_WRITE(LineBytes::RESTORE, first, last, nullptr);
+    RUN_ARM_EVERY();
 }
 
 void FirstLoad(LoadDllEvent& loaded, const std::string& name) {

@@ -1,16 +1,20 @@
 // Exception events: line traps to the line dispatch; every other exception stops on the
 // thread's current line and is reported, the user deciding whether the debuggee goes on.
 // Debug thread.
+#include <vector>
+
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
+#include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
+#include "engine/run_arming.h"
 #include "engine/threads.h"
 #include "inspect/value_format.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -32,6 +36,36 @@ void LineOfAddress(TTHREAD& t, uint32_t address) {
     }
 }
 
+// The newest return address into a line found on the thread's stack, scanned upwards from its
+// stack pointer; 0 when none is found within STACKSCAN bytes.
+constexpr uint32_t STACKSCAN = 4096;
+constexpr uint32_t STACKPIECE = 256;
+
+int32_t ReturnLine(HANDLE thread) {
+    ThreadControl c;
+    if (!DEBUGGEE_CONTROL(thread, c).ok) return 0;
+    std::vector<uint32_t> words(STACKPIECE / 4);
+    for (uint32_t at = c.Esp; at - c.Esp < STACKSCAN; at += STACKPIECE) {
+        if (!DEBUGGEE_READ(at, words.data(), STACKPIECE)) return 0;
+        for (uint32_t w : words)
+            if (w != 0 && w < PROCFN)
+                if (int32_t i = LINE_CONTAINING(w - 1)) return i;
+    }
+    return 0;
+}
+
+// A run that armed only some lines did not follow the thread line by line: its line is the one
+// that holds the exception's address or, outside every line (a call to address 0, a fault inside
+// a system function), the one that made the newest call found on its stack.
+void LineOfSelectiveRun(TTHREAD& t, HANDLE thread, uint32_t address) {
+    int32_t i = LINE_CONTAINING(address);
+    if (i == 0) i = ReturnLine(thread);
+    if (i != 0 && i != t.SV) {
+        t.OD = t.SV;
+        t.SV = i;
+    }
+}
+
 uint32_t Report(const DebugEvent& event, const ExceptionEvent& e, int32_t k) {
     TTHREAD& t = THREAD[k];
     EXCEPTION_FACTS facts;
@@ -48,6 +82,7 @@ uint32_t Report(const DebugEvent& event, const ExceptionEvent& e, int32_t k) {
         RUNTYPE = RTFRUN;
         LineOfAddress(t, e.address);
     } else {
+        if (RUN_ARM_SELECTIVE()) LineOfSelectiveRun(t, ThreadHandle(k), e.address);
         RUNTYPE = RTSTEP;
     }
     // The stop ends any step under way (its goal would stop the next run elsewhere).
@@ -86,7 +121,8 @@ uint32_t EVENT_EXCEPTION(const DebugEvent& event, const ExceptionEvent& e) {
     if (e.code == SX_EXCEPTION_SINGLE_STEP && t.RA) {
         t.RA = 0;
         int8_t runtype = RUNTYPE;
-        if (runtype != RTFRUN && runtype != RTFREE && t.SV >= 1 && LINE_ARMABLE(t.SV)) LINE_ARM(t.SV);
+        if (runtype != RTFRUN && runtype != RTFREE && t.SV >= 1 && LINE_ARMABLE(t.SV) && LINE_REARMS(t.SV))
+            LINE_ARM(t.SV);
         return SX_DBG_CONTINUE;
     }
     if (!e.first_chance) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
@@ -13,10 +15,9 @@
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
 #include "engine/exit_codes.h"
+#include "engine/run_arming.h"
 #include "engine/threads.h"
 #include "engine/watch_link.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -150,6 +151,9 @@ uint32_t EVENT_CREATE_THREAD(const DebugEvent& event, const CreateThreadEvent& c
     t.SV = -1;
     t.ST = THREAD_VALID(creator) && creator != n ? CreatingLine(THREAD[creator]) : 0;
     THREADCONTEXT = t.HD;
+    // A run stops wherever another thread reaches a line: from now on every line must trap. The
+    // new thread has run nothing yet, so nothing of it goes unseen.
+    RUN_ARM_EVERY();
     return SX_DBG_CONTINUE;
 }
 

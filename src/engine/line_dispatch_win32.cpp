@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
 #include "engine/debuggee_win32.h"
@@ -12,10 +14,9 @@
 #include "engine/line_dispatch.h"
 #include "engine/proc_tracking.h"
 #include "engine/proc_tracking_walk.h"
+#include "engine/run_arming.h"
 #include "engine/threads.h"
 #include "inspect/memory_cache.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -41,10 +42,20 @@ void ClearStepping() {
     PROCBOT = 0;
 }
 
-// The debuggee stops on line i: the thread stays suspended and the line is shown.
+// The debuggee stops on line i: every line armed again, the chains of running procedures made
+// right where the run may have missed calls or returns, the thread left suspended and the line
+// shown.
 void Stop(int32_t i) {
+    RUN_ARM_EVERY();
+    if (RUN_UNSEEN_TAKE()) PROC_REPAIR();
     TRAP_SUSPEND();
     VIEW().dsp_change(i);
+}
+
+// The run turns into a single step: the next line reached stops, wherever it is.
+void NextLineStops() {
+    RUNTYPE = RTSTEP;
+    RUN_ARM_EVERY();
 }
 
 // Step 12: a thread other than the one the user chose reached a line.
@@ -78,7 +89,7 @@ bool SteppingStops(uint32_t address) {
     if (uint32_t out = PROCAD) {
         if (out < PROC.size() && address == PROC[out].FN) {
             ClearStepping();
-            RUNTYPE = RTSTEP;  // the next line reached, in the caller, stops
+            NextLineStops();  // the next line reached, in the caller
         }
         return false;
     }
@@ -232,10 +243,13 @@ namespace {
 // Whether the line a thread resumes from is armed again behind it: while every line carries the
 // breakpoint byte, the other threads must find this one armed too. A debuggee of one thread has
 // no other thread to pass the line: its next trap arms the line again, and the single step that
-// would cost a second debug event on every line of a run is left out.
+// would cost a second debug event on every line of a run is left out. A run that armed only some
+// lines may meet no other trap before the thread comes back to a breakpoint's line (a loop
+// without calls): that line is armed again after one instruction.
 bool RearmsBehind(int32_t sv) {
     int8_t runtype = RUNTYPE;
-    return runtype != RTFRUN && runtype != RTFREE && THREADNB >= 1 && LINE_ARMABLE(sv);
+    if (runtype == RTFRUN || runtype == RTFREE || !LINE_ARMABLE(sv) || !LINE_REARMS(sv)) return false;
+    return THREADNB >= 1 || LINE_REARMS_AT_ONCE(sv);
 }
 
 // The resumed thread runs its line's first instruction with the trap flag: the single step that
@@ -296,18 +310,19 @@ void LineTrap(uint32_t address, bool exception) {
     }
     // 3
     PROCCURAD = address;
-    if (t.SV >= 1 && t.SV <= LINENB) LINE_ARM(t.SV);
+    if (t.SV >= 1 && t.SV <= LINENB && LINE_REARMS(t.SV)) LINE_ARM(t.SV);
     // 4
     int32_t prv = THREADPRV;
     if (cur != prv) {
-        if (THREAD_VALID(prv) && THREAD[prv].SV != i && THREAD[prv].SV >= 1 && THREAD[prv].SV <= LINENB)
+        if (THREAD_VALID(prv) && THREAD[prv].SV != i && THREAD[prv].SV >= 1 && THREAD[prv].SV <= LINENB &&
+            LINE_REARMS(THREAD[prv].SV))
             LINE_ARM(THREAD[prv].SV);
         STOPCODE = 8;
         // A fast run keeps its mode: its stop re-arms every line and rebuilds the instances.
         // Otherwise this is a stop, which ends a step over, out, to the top or the bottom: left
         // set, its goal would stop the next run somewhere else.
         if (RUNTYPE != RTFRUN) {
-            RUNTYPE = RTSTEP;
+            NextLineStops();
             ClearStepping();
         }
         THREADPRV = cur;
@@ -345,7 +360,7 @@ void LineTrap(uint32_t address, bool exception) {
     // 9: an entry line is never shown.
     if (entry) {
         if (PROCTOP) {
-            RUNTYPE = RTSTEP;
+            NextLineStops();
             ClearStepping();
         }
         PROC_NEW();

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "engine/engine_state.h"
 #include "engine/threads.h"
 #include "engine/watch_link.h"
 #include "inspect/value_format.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -62,7 +62,8 @@ std::string PROC_LABEL(int32_t k) {
     return label;
 }
 
-bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, bool walk) {
+bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, ProcMade made) {
+    const bool walk = made == ProcMade::WALK;
     if (!THREAD_VALID(t) || !ProcValid(static_cast<uint32_t>(p)) || PROCRNB >= PROCRMAX) return false;
     ViewSink& view = VIEW();
     TTHREAD& th = THREAD[t];
@@ -94,8 +95,8 @@ bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, bool walk) {
     int32_t next_vr =
         p + 1 < static_cast<int32_t>(PROC.size()) ? static_cast<int32_t>(PROC[p + 1].VR) : VRBLOC + 1;
     const int32_t first_vr = static_cast<int32_t>(PROC[p].VR);
-    int32_t vrrnb =
-        walk ? view.var_ini_rebuilt(n, first_vr, next_vr - 1) : view.var_ini(n, first_vr, next_vr - 1);
+    int32_t vrrnb = made == ProcMade::ENTRY ? view.var_ini(n, first_vr, next_vr - 1)
+                                            : view.var_ini_rebuilt(n, first_vr, next_vr - 1);
     PROCR[n + 1].VR = vrrnb + 1;
     if (name == "main") r.VR = 1;
     if (WatchLink* watches = WATCH_LINK()) watches->proc_watch(n);
@@ -109,7 +110,7 @@ void PROC_NEW() {
     if (!THREAD_VALID(t)) return;
     int32_t p = static_cast<int32_t>(PROCSV.load());
     VIEW().trace("NEW proc " + std::to_string(p) + " " + ProcName(static_cast<uint32_t>(p)));
-    PROC_CREATE(t, p, PROCSK, THREAD[t].OD, false);
+    PROC_CREATE(t, p, PROCSK, THREAD[t].OD, ProcMade::ENTRY);
 }
 
 void PROC_END() {

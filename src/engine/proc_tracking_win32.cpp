@@ -1,12 +1,14 @@
-// PROC_NEWFAST: every thread's running procedures rebuilt from its stack, with the registers of
-// each thread read through the debugging interface. Debug thread, at the stop after a fast run
-// or the first stop after an attach.
+// PROC_NEWFAST and PROC_REPAIR: every thread's running procedures rebuilt or made right from its
+// stack, with the registers of each thread read through the debugging interface. Debug thread,
+// at the stop after a fast run, the first stop after an attach, the stop after a run that armed
+// only some lines.
 #include <windows.h>
 
+#include "core/view.h"
 #include "engine/debuggee_win32.h"
+#include "engine/engine_state.h"
 #include "engine/proc_tracking_walk.h"
 #include "engine/threads.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -17,6 +19,20 @@ void PROC_NEWFAST() {
         ThreadRegisters regs;
         if (!DEBUGGEE_REGISTERS(reinterpret_cast<HANDLE>(THREAD[t].HD), regs)) continue;
         if (!PROC_NEWFAST_THREAD(t, PROC_STACKWALK(regs.Eip, regs.Esp, regs.Ebp, *memory))) return;
+    }
+    VIEW().tree_redraw(Tree::VAR);
+    VIEW().tree_redraw(Tree::THD);
+}
+
+void PROC_REPAIR() {
+    DebuggeeMemory* memory = DBGMEM();
+    if (!memory) return;
+    int32_t cur = THREADCUR;
+    for (int32_t t = 0; t <= THREADNB && t <= THREADMAX; ++t) {
+        ThreadRegisters regs;
+        if (!DEBUGGEE_REGISTERS(reinterpret_cast<HANDLE>(THREAD[t].HD), regs)) continue;
+        if (PROC_REPAIR_THREAD(t, PROC_STACKWALK(regs.Eip, regs.Esp, regs.Ebp, *memory)) && t == cur)
+            PROCSK = regs.Ebp;
     }
     VIEW().tree_redraw(Tree::VAR);
     VIEW().tree_redraw(Tree::THD);
