@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "engine/start_recent.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 

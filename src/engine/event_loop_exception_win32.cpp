@@ -13,6 +13,7 @@
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
 #include "engine/run_arming.h"
+#include "engine/thread_line_win32.h"
 #include "engine/threads.h"
 #include "inspect/value_format.h"
 
@@ -36,36 +37,6 @@ void LineOfAddress(TTHREAD& t, uint32_t address) {
     }
 }
 
-// The newest return address into a line found on the thread's stack, scanned upwards from its
-// stack pointer; 0 when none is found within STACKSCAN bytes.
-constexpr uint32_t STACKSCAN = 4096;
-constexpr uint32_t STACKPIECE = 256;
-
-int32_t ReturnLine(HANDLE thread) {
-    ThreadControl c;
-    if (!DEBUGGEE_CONTROL(thread, c).ok) return 0;
-    std::vector<uint32_t> words(STACKPIECE / 4);
-    for (uint32_t at = c.Esp; at - c.Esp < STACKSCAN; at += STACKPIECE) {
-        if (!DEBUGGEE_READ(at, words.data(), STACKPIECE)) return 0;
-        for (uint32_t w : words)
-            if (w != 0 && w < PROCFN)
-                if (int32_t i = LINE_CONTAINING(w - 1)) return i;
-    }
-    return 0;
-}
-
-// A run that armed only some lines did not follow the thread line by line: its line is the one
-// that holds the exception's address or, outside every line (a call to address 0, a fault inside
-// a system function), the one that made the newest call found on its stack.
-void LineOfSelectiveRun(TTHREAD& t, HANDLE thread, uint32_t address) {
-    int32_t i = LINE_CONTAINING(address);
-    if (i == 0) i = ReturnLine(thread);
-    if (i != 0 && i != t.SV) {
-        t.OD = t.SV;
-        t.SV = i;
-    }
-}
-
 uint32_t Report(const DebugEvent& event, const ExceptionEvent& e, int32_t k) {
     TTHREAD& t = THREAD[k];
     EXCEPTION_FACTS facts;
@@ -82,7 +53,15 @@ uint32_t Report(const DebugEvent& event, const ExceptionEvent& e, int32_t k) {
         RUNTYPE = RTFRUN;
         LineOfAddress(t, e.address);
     } else {
-        if (RUN_ARM_SELECTIVE()) LineOfSelectiveRun(t, ThreadHandle(k), e.address);
+        // A run that armed only some lines did not follow the thread line by line.
+        if (RUN_ARM_SELECTIVE()) {
+            ThreadControl c;
+            int32_t i = DEBUGGEE_CONTROL(ThreadHandle(k), c).ok ? THREAD_LINE_AT(e.address, c.Esp) : 0;
+            if (i != 0 && i != t.SV) {
+                t.OD = t.SV;
+                t.SV = i;
+            }
+        }
         RUNTYPE = RTSTEP;
     }
     // The stop ends any step under way (its goal would stop the next run elsewhere).

@@ -16,6 +16,7 @@
 #include "engine/event_loop.h"
 #include "engine/exit_codes.h"
 #include "engine/run_arming.h"
+#include "engine/thread_line_win32.h"
 #include "engine/threads.h"
 #include "engine/watch_link.h"
 
@@ -143,6 +144,8 @@ uint32_t EVENT_CREATE_THREAD(const DebugEvent& event, const CreateThreadEvent& c
         return SX_DBG_CONTINUE;
     }
     int32_t creator = THREADCUR;
+    // A run that armed only some lines did not see the creator reach the line that creates.
+    if (RUN_ARM_SELECTIVE() && THREAD_VALID(creator)) THREAD_LINE_CATCH_UP(THREAD[creator]);
     int32_t n = ++THREADNB;
     TTHREAD& t = THREAD[n];
     t = TTHREAD{};

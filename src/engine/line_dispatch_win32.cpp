@@ -47,7 +47,7 @@ void ClearStepping() {
 // shown.
 void Stop(int32_t i) {
     RUN_ARM_EVERY();
-    if (RUN_UNSEEN_TAKE()) PROC_REPAIR();
+    if (uint32_t id = RUN_UNSEEN_TAKE()) PROC_REPAIR(id);
     TRAP_SUSPEND();
     VIEW().dsp_change(i);
 }

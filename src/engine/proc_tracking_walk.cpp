@@ -91,10 +91,16 @@ bool PROC_REPAIR_THREAD(int32_t t, const std::vector<WALKFRAME>& frames) {
     std::vector<WALKFRAME> followed;
     for (auto f = frames.rbegin(); f != frames.rend(); ++f)
         if (PROC[f->proc].ST != 2) followed.push_back(*f);
+    // A thread outside every procedure (in the system or the runtime) shows nothing to judge by.
+    if (followed.empty()) return false;
+    // The walk ends at the first frame outside the program's code (a procedure called back by
+    // the runtime): the instances whose frames lie above its outermost frame are beyond its
+    // reach and stay as they are.
+    const uint32_t reach = followed.front().frame;
     bool changed = false;
     size_t m = 0;
     for (int32_t k = 1; k <= PROCRNB;) {
-        if (PROCR[k].IDX == 0 || PROCR[k].THID != id) {
+        if (PROCR[k].IDX == 0 || PROCR[k].THID != id || PROCR[k].SK > reach) {
             ++k;
             continue;
         }

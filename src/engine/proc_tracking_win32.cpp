@@ -24,16 +24,14 @@ void PROC_NEWFAST() {
     VIEW().tree_redraw(Tree::THD);
 }
 
-void PROC_REPAIR() {
+void PROC_REPAIR(uint32_t id) {
     DebuggeeMemory* memory = DBGMEM();
-    if (!memory) return;
-    int32_t cur = THREADCUR;
-    for (int32_t t = 0; t <= THREADNB && t <= THREADMAX; ++t) {
-        ThreadRegisters regs;
-        if (!DEBUGGEE_REGISTERS(reinterpret_cast<HANDLE>(THREAD[t].HD), regs)) continue;
-        if (PROC_REPAIR_THREAD(t, PROC_STACKWALK(regs.Eip, regs.Esp, regs.Ebp, *memory)) && t == cur)
-            PROCSK = regs.Ebp;
-    }
+    int32_t t = THREAD_INDEX(id);
+    if (!memory || t < 0) return;
+    ThreadRegisters regs;
+    if (!DEBUGGEE_REGISTERS(reinterpret_cast<HANDLE>(THREAD[t].HD), regs)) return;
+    if (!PROC_REPAIR_THREAD(t, PROC_STACKWALK(regs.Eip, regs.Esp, regs.Ebp, *memory))) return;
+    if (t == THREADCUR) PROCSK = regs.Ebp;
     VIEW().tree_redraw(Tree::VAR);
     VIEW().tree_redraw(Tree::THD);
 }

@@ -23,7 +23,7 @@ std::atomic<bool> ARMEVERY{false};
 namespace {
 
 std::atomic<bool> selective{false};
-bool unseen = false;
+uint32_t unseen = 0;  // the id of the thread that ran unseen
 // By RLINE index, while selective: whether the line keeps its byte, and whether it gets it back
 // at once when a thread leaves it.
 enum Kept : uint8_t { NOT_KEPT, KEPT, KEPT_AT_ONCE };
@@ -93,12 +93,13 @@ bool LineNeeded(int32_t i, const std::vector<uint8_t>& procs) {
 }  // namespace
 
 bool RUN_NEEDS_EVERY_LINE() {
-    // A break on value set makes it true as well: its value is tested at every line.
-    return ARMEVERY || EnvironmentSwitch() || THREADNB >= 1;
+    // A thread other than the one handled last stops the run at the first line it reaches. A
+    // break on value set makes it true as well: its value is tested at every line.
+    return ARMEVERY || EnvironmentSwitch() || THREADNB >= 1 || THREADPRV != THREADCUR;
 }
 
 void RUN_ARM_SELECT() {
-    if (RUNTYPE != RTRUN || selective || RUN_NEEDS_EVERY_LINE()) return;
+    if (RUNTYPE != RTRUN || selective || !THREAD_VALID(THREADCUR) || RUN_NEEDS_EVERY_LINE()) return;
     std::vector<uint8_t> procs;
     if (!ProcNeeds(procs)) return;
     int32_t last = LastLine();
@@ -114,7 +115,7 @@ void RUN_ARM_SELECT() {
     }
     LINES_WRITE(LineBytes::RESTORE, 1, last, [](int32_t i) { return LINE_ARMABLE(i) && !needed[i]; });
     selective = true;
-    unseen = true;
+    unseen = THREAD[THREADCUR].ID;
 }
 
 void RUN_ARM_EVERY() {
@@ -135,15 +136,15 @@ bool LINE_REARMS_AT_ONCE(int32_t i) {
     return selective && i >= 0 && static_cast<size_t>(i) < needed.size() && needed[i] == KEPT_AT_ONCE;
 }
 
-bool RUN_UNSEEN_TAKE() {
-    bool was = unseen;
-    unseen = false;
-    return was;
+uint32_t RUN_UNSEEN_TAKE() {
+    uint32_t id = unseen;
+    unseen = 0;
+    return id;
 }
 
 void RUN_ARM_RESET() {
     selective = false;
-    unseen = false;
+    unseen = 0;
     needed.clear();
 }
 

@@ -13,8 +13,9 @@ namespace sextant {
 // environment variable SEXTANT_ARM_EVERY_LINE set to anything but 0): the two ways compared.
 extern std::atomic<bool> ARMEVERY;
 
-// Does this run need every line armed? The switch; a debuggee of more than one thread, since a
-// run stops wherever another thread reaches a line; a break on value, tested at every line.
+// Does this run need every line armed? The switch; a debuggee of more than one thread, or a run
+// of another thread than the one handled last, since a run stops wherever a thread other than the
+// last one reaches a line; a break on value, tested at every line.
 bool RUN_NEEDS_EVERY_LINE();
 
 // Called by a run command once RUNTYPE and the stepping globals are set, before the resume: in
@@ -34,9 +35,11 @@ bool LINE_REARMS(int32_t i);
 // without calls) before any other trap puts it back.
 bool LINE_REARMS_AT_ONCE(int32_t i);
 
-// Since the last selection, calls or returns may have gone unseen: the stop that follows rebuilds
-// the chains of running procedures from the stacks. Cleared by RUN_UNSEEN_TAKE.
-bool RUN_UNSEEN_TAKE();
+// The id of the thread that ran while only some lines were armed, whose calls or returns may have
+// gone unseen: the stop that follows makes its chain right from its stack. 0 when none; taking it
+// clears it. (Only a debuggee of one thread runs so: a thread created meanwhile has every line
+// armed before it runs.)
+uint32_t RUN_UNSEEN_TAKE();
 
 // Emptied for a new debuggee: every line armed, nothing unseen.
 void RUN_ARM_RESET();

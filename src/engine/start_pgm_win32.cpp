@@ -2,6 +2,8 @@
 // attached. Each ends when the event loop returns, at the end of the debuggee's process.
 #include <windows.h>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"
@@ -9,8 +11,6 @@
 #include "engine/start_recent.h"
 #include "engine/start_reset.h"
 #include "engine/system_error_win32.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 

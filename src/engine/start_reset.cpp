@@ -1,12 +1,12 @@
 // RE_INI: the reset before a new debuggee. Runs while no debuggee exists (no debug thread).
 #include "engine/start_reset.h"
 
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
 #include "engine/line_dispatch.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
-#include "core/view.h"
 
 namespace sextant {
 

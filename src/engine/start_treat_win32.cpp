@@ -3,6 +3,8 @@
 
 #include <exception>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_lock.h"
 #include "engine/engine_state.h"
@@ -10,8 +12,6 @@
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/start_reset.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 

@@ -2,10 +2,10 @@
 // traps) and window thread (commands while the debuggee is stopped).
 #include "engine/threads.h"
 
+#include "core/view.h"
 #include "engine/engine_state.h"
 #include "engine/proc_tracking.h"
 #include "inspect/value_format.h"
-#include "core/view.h"
 
 namespace sextant {
 
