@@ -5,15 +5,16 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/messages.h"
 #include "engine/engine_state.h"
+#include "engine/run_arming.h"
 #include "engine/start_recent.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
-#include "core/messages.h"
-#include "ui/settings_file.h"
 #include "ui/log_sink.h"
+#include "ui/settings_file.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"
 
@@ -111,6 +112,7 @@ private:
             {"[CCL]=", &Reader::CurLine},   {"[CTB]=", &Reader::TmpBrk},     {"[CPB]=", &Reader::PerBrk},
             {"[JIT]=", &Reader::Jit},       {"[LOG]=", &Reader::Log},        {"[PST]=", &Reader::Sort},
             {"[FLT]=", &Reader::Trace},     {"[SCK]=", &Reader::Shortcut},   {"[WND]=", &Reader::Window},
+            {"[ARM]=", &Reader::ArmEvery},
         };
         return table;
     }
@@ -205,6 +207,9 @@ private:
             FLAGTOOLTIP = *flag;
             apply_.tooltip = true;
         }
+    }
+    void ArmEvery(const std::string& v) {
+        if (auto flag = YesNo(v)) ARMEVERY = *flag != 0;
     }
     void Hover(const std::string& v) {
         if (auto flag = YesNo(v)) FLAGHOVER = *flag;

@@ -1,13 +1,14 @@
 // Writing sextant.ini: every setting in its fixed order, the blocks of the recent executables, the
 // shortcut keys and the window rectangle last. Window thread.
 #include "engine/engine_state.h"
+#include "engine/run_arming.h"
 #include "engine/start_recent.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
 #include "sourceview/source_panes.h"
 #include "ui/display_state.h"
-#include "ui/settings_file.h"
 #include "ui/log_sink.h"
+#include "ui/settings_file.h"
 #include "ui/settings_state.h"
 #include "ui/shortcut_keys.h"
 
@@ -69,6 +70,8 @@ std::string INI_TEXT(const TINIRECT& window) {
     w.Put("[LOG]=", FLAGLOG);
     w.Put("[PST]=", static_cast<uint32_t>(PROCSORT));
     w.Put("[FLT]=", FLAGTRACE);
+    // Kept only while on: the switch is for comparing the two ways of running.
+    if (ARMEVERY) w.YesNo("[ARM]=", -1);
     for (const std::string& shortcut : SHCUT_SAVED()) w.Put("[SCK]=", shortcut);
     w.Put("[WND]=", std::to_string(window.left) + "," + std::to_string(window.top) + "," +
                         std::to_string(window.right) + "," + std::to_string(window.bottom));
