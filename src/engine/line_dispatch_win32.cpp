@@ -341,6 +341,12 @@ void LineTrap(uint32_t address, bool exception) {
     c.ContextFlags = SX_CONTEXT_CONTROL;
     bool have_context = GetThreadContext(context_thread, &c) != FALSE;
     if (have_context && !exception) FrameAtTrap(t, i, entry, c.Esp);
+    // A run that does not arm the end lines sees a return by the stack pointer: the instances
+    // whose frames lie below it have returned, and a return awaited is done.
+    if (have_context && !exception && RUN_RETURNS_BY_STACK() && PROC_POP_RETURNED(cur, c.Esp)) {
+        t.PE = 0;
+        if (!entry) PROCSK = c.Ebp;
+    }
     // 8: a return pending stays pending until the thread really reaches its next line.
     if (!t.PE && !exception && !entry && ReturnedUnseen(t)) t.PE = -1;
     if (t.PE && !exception) {

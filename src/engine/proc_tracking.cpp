@@ -134,6 +134,24 @@ void PROC_END() {
     VIEW().trace("RETURN to proc " + ProcName(returned_to));
 }
 
+bool PROC_POP_RETURNED(int32_t t, uint32_t esp) {
+    if (!THREAD_VALID(t)) return false;
+    uint32_t id = THREAD[t].ID;
+    int32_t first = PROC_FIND(id, 1);
+    bool popped = false;
+    for (int32_t k = PROCRNB; k > first; --k) {
+        if (!IsInstance(k) || PROCR[k].THID != id) continue;
+        if (PROCR[k].SK >= esp) break;
+        PROC_DEL(k, 1);
+        popped = true;
+    }
+    if (popped) {
+        int32_t newest = PROC_FIND(id, 2);
+        VIEW().trace("RETURN to proc " + ProcName(newest > 0 ? PROCR[newest].IDX : 0));
+    }
+    return popped;
+}
+
 void PROC_DEL(int32_t k, int mode) {
     if (k < 0 || k > PROCRNB) return;
     ViewSink& view = VIEW();

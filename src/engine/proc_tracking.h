@@ -34,6 +34,10 @@ void PROCR_RESET();
 void PROC_NEW();
 // Removes the instances of THREADCUR that have returned, PROCSV being the one now running.
 void PROC_END();
+// Removes the newest instances of thread t (an index in THREAD) whose frame lies below the stack
+// pointer `esp`: they have returned (the stack grows down). The thread's first instance stays: its
+// frame base is an estimate, and its return ends the thread. True when one was removed.
+bool PROC_POP_RETURNED(int32_t t, uint32_t esp);
 // Removes entry k; mode 1 also takes the newest item of its thread's chain, mode 2 does not.
 void PROC_DEL(int32_t k, int mode);
 // How an instance comes into the table: at its entry trap; rebuilt by the stack walk of a fast

@@ -23,14 +23,15 @@ std::atomic<bool> ARMEVERY{false};
 namespace {
 
 std::atomic<bool> selective{false};
-uint32_t unseen = 0;  // the id of the thread that ran unseen
+bool returns_by_stack = false;  // while selective: the end lines are not armed
+uint32_t unseen = 0;            // the id of the thread that ran unseen
 // By RLINE index, while selective: whether the line keeps its byte, and whether it gets it back
 // at once when a thread leaves it.
 enum Kept : uint8_t { NOT_KEPT, KEPT, KEPT_AT_ONCE };
 std::vector<uint8_t> needed;
 
 // What a procedure needs armed during the run.
-enum Need : uint8_t { NONE, ENDS, ALL };
+enum Need : uint8_t { NONE, ENTRY, ENDS, ALL };
 
 int32_t LastLine() { return std::min(LINENB, static_cast<int32_t>(RLINE.size()) - 1); }
 
@@ -77,9 +78,15 @@ bool ProcNeeds(std::vector<uint8_t>& procs) {
         return true;
     }
     if (PROCIN != 0) return StepOverNeeds(procs);
-    // A run, to the top of the next procedure or the bottom of this one: the entries and end
-    // lines of every procedure keep the chains of running procedures.
-    std::fill(procs.begin() + (procs.empty() ? 0 : 1), procs.end(), ENDS);
+    // A run, to the top of the next procedure or the bottom of this one: the entries keep the
+    // chains of running procedures, whose returns the stack pointer shows (RUN_RETURNS_BY_STACK);
+    // the bottom also needs its procedure's end line.
+    std::fill(procs.begin() + (procs.empty() ? 0 : 1), procs.end(), ENTRY);
+    if (uint32_t bottom = PROCBOT) {
+        if (bottom >= procs.size()) return false;
+        procs[bottom] = ENDS;
+    }
+    returns_by_stack = true;
     return true;
 }
 
@@ -87,7 +94,16 @@ bool LineNeeded(int32_t i, const std::vector<uint8_t>& procs) {
     const TLINE& line = RLINE[i];
     uint32_t p = line.PX;
     if (p >= procs.size()) return false;
-    return procs[p] == ALL || (procs[p] == ENDS && (line.AD == PROC[p].DB || line.AD == PROC[p].FN));
+    switch (procs[p]) {
+        case ALL:
+            return true;
+        case ENDS:
+            return line.AD == PROC[p].DB || line.AD == PROC[p].FN;
+        case ENTRY:
+            return line.AD == PROC[p].DB;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -101,6 +117,7 @@ bool RUN_NEEDS_EVERY_LINE() {
 void RUN_ARM_SELECT() {
     if (RUNTYPE != RTRUN || selective || !THREAD_VALID(THREADCUR) || RUN_NEEDS_EVERY_LINE()) return;
     std::vector<uint8_t> procs;
+    returns_by_stack = false;
     if (!ProcNeeds(procs)) return;
     int32_t last = LastLine();
     std::unordered_set<uint32_t> breakpoints, armed;
@@ -122,10 +139,13 @@ void RUN_ARM_EVERY() {
     if (!selective) return;
     LINES_ARM_ALL();
     selective = false;
+    returns_by_stack = false;
     needed.clear();
 }
 
 bool RUN_ARM_SELECTIVE() { return selective; }
+
+bool RUN_RETURNS_BY_STACK() { return selective && returns_by_stack; }
 
 bool LINE_REARMS(int32_t i) {
     if (!selective) return true;
@@ -144,6 +164,7 @@ uint32_t RUN_UNSEEN_TAKE() {
 
 void RUN_ARM_RESET() {
     selective = false;
+    returns_by_stack = false;
     unseen = 0;
     needed.clear();
 }

@@ -20,13 +20,19 @@ bool RUN_NEEDS_EVERY_LINE();
 
 // Called by a run command once RUNTYPE and the stepping globals are set, before the resume: in
 // run mode without a need for every line, the lines that cannot end or shape the run lose their
-// byte in one bulk write. Any other mode keeps every line armed.
+// byte in one bulk write. A run keeps the lines of the breakpoints and the run-to target and the
+// entry line of every followed procedure (and the end line of the bottom's); a step over every
+// line of the procedures of the current thread's chain; a step out its procedure's entry and end
+// line. Any other mode keeps every line armed.
 void RUN_ARM_SELECT();
 // The run ends its selection (a stop, a halt, the next line reached stops, a new thread, a
 // library loaded): every armable line armed again in one bulk write. Nothing when all are.
 void RUN_ARM_EVERY();
 // True while only the selected lines are armed.
 bool RUN_ARM_SELECTIVE();
+// True while the end lines of the procedures are not armed (a run, to the top or the bottom): a
+// return is seen at the thread's next trap, by a stack pointer above the returned frame.
+bool RUN_RETURNS_BY_STACK();
 // Whether line i gets its byte back once the thread that stood on it has left: always while
 // every line is armed, only a selected line otherwise.
 bool LINE_REARMS(int32_t i);

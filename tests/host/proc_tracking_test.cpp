@@ -327,6 +327,23 @@ TEST_F(ProcTracking, RepairAfterARunPutsInAndTakesOutWhatItDidNotSee) {
     EXPECT_EQ(table(), (Table{{"main", T0}, {"SECOND", T1}, {"FACT", T0}, {"NOVARS", T0}}));
 }
 
+TEST_F(ProcTracking, AStackPointerAboveAFrameMeansItsInstanceReturned) {
+    enter(0, MAIN, STACK + 0x800);
+    enter(0, FACT, STACK + 0x700);
+    enter(0, FACT, STACK + 0x600);
+    enter(1, SECOND, STACK + 0x400);
+    // Inside the newest FACT: nothing returned.
+    EXPECT_FALSE(PROC_POP_RETURNED(0, STACK + 0x5F0));
+    // Back in the first FACT: the newest instance's frame lies below the stack pointer.
+    EXPECT_TRUE(PROC_POP_RETURNED(0, STACK + 0x640));
+    consistent();
+    EXPECT_EQ(table(), (Table{{"main", T0}, {"FACT", T0}, {"SECOND", T1}}));
+    // Above every frame: the thread's first instance stays, the other thread's are not touched.
+    EXPECT_TRUE(PROC_POP_RETURNED(0, STACK + 0x900));
+    EXPECT_EQ(table(), (Table{{"main", T0}, {"SECOND", T1}}));
+    EXPECT_FALSE(PROC_POP_RETURNED(0, STACK + 0x900));
+}
+
 TEST_F(ProcTracking, FollowingAProcedureArmsOrDisarmsItsLinesOnly) {
     PROC[OTHER].TV = 555;
     PROC_ACTIV(555, 2);

@@ -97,7 +97,7 @@ protected:
 
 struct Case {
     const char* name;
-    uint32_t procin, procad, proctop;
+    uint32_t procin, procad, proctop, procbot;
     std::set<int32_t> armed;  // the line numbers that keep their byte
 };
 
@@ -107,13 +107,15 @@ class RunArmingCases : public RunArming, public ::testing::WithParamInterface<Ca
 
 // Line numbers: procedure p's entry 10p, body 10p+1 and 10p+2, end 10p+3.
 const Case CASES[] = {
-    // Every followed procedure's entry and end line, and the breakpoint.
-    {"Run", 0, 0, 0, {10, 13, 20, 23, 30, 33, 40, 42, 43}},
-    {"TopOfTheNextProcedure", 0, 0, ~0u, {10, 13, 20, 23, 30, 33, 40, 42, 43}},
+    // Every followed procedure's entry line, and the breakpoint (returns: by the stack pointer).
+    {"Run", 0, 0, 0, 0, {10, 20, 30, 40, 42}},
+    {"TopOfTheNextProcedure", 0, 0, ~0u, 0, {10, 20, 30, 40, 42}},
+    // The same and the end line of the procedure whose bottom is awaited.
+    {"BottomOfThisProcedure", 0, 0, 0, INNER, {10, 20, 30, 33, 40, 42}},
     // Every line of the procedures of the thread's chain, and the breakpoint.
-    {"StepOver", 0x12FF00, 0, 0, {10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 32, 33, 42}},
+    {"StepOver", 0x12FF00, 0, 0, 0, {10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 32, 33, 42}},
     // The entry and end line of the procedure stepped out of, and the breakpoint.
-    {"StepOut", 0, INNER, 0, {30, 33, 42}},
+    {"StepOut", 0, INNER, 0, 0, {30, 33, 42}},
 };
 
 TEST_P(RunArmingCases, OnlyTheLinesThatCanEndOrShapeTheRunKeepTheirByte) {
@@ -121,7 +123,9 @@ TEST_P(RunArmingCases, OnlyTheLinesThatCanEndOrShapeTheRunKeepTheirByte) {
     PROCIN = c.procin;
     PROCAD = c.procad;
     PROCTOP = c.proctop;
+    PROCBOT = c.procbot;
     RUN_ARM_SELECT();
+    EXPECT_EQ(RUN_RETURNS_BY_STACK(), c.procin == 0 && c.procad == 0);
     EXPECT_TRUE(RUN_ARM_SELECTIVE());
     EXPECT_EQ(Armed(), c.armed);
     for (int32_t i = 1; i <= LINENB; ++i) {
@@ -146,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunArmingCases, ::testing::ValuesIn(CASES),
                          });
 
 TEST_F(RunArming, TwoRecordsAtOneAddressKeepTheByteOneOfThemNeeds) {
-    // A body line of OTHER recorded again at the address of its end line, which a run needs.
+    // A body line of OTHER recorded again at the address of its entry line, which a run needs.
     int32_t twin = ++LINENB;
     RLINE[twin] = RLINE[Line(OTHER, BODY1)];
-    RLINE[twin].AD = Address(OTHER, END);
+    RLINE[twin].AD = Address(OTHER, ENTRY);
     RLINE[twin].NU = 99;
     RUN_ARM_SELECT();
-    EXPECT_EQ(memory.bytes.at(Address(OTHER, END)), BREAKBYTE);
+    EXPECT_EQ(memory.bytes.at(Address(OTHER, ENTRY)), BREAKBYTE);
     EXPECT_TRUE(LINE_REARMS(twin));
 }
 
