@@ -179,13 +179,14 @@ const Scenario SCENARIOS[] = {
      12,
      {Brk(3, 14, "4"), Run(), Run(), DeleteAll(), Brk(1, 9), Run(), Over(), Over(), Run(), Out(), Brk(2, 9),
       Run(), Cursor(13), Top(), Bottom(), Over()}},
-    // procs: Fact 52 entry, 53 If n <= 1, 54 Return n * Fact(n - 1), 55 end; main 111 f = Fact(5);
+    // procs: Fact 52 entry, 53 If n <= 1 (a disabled breakpoint), 54 Return n * Fact(n - 1),
+    // 55 end; main 111 f = Fact(5);
     // Tally (called twice, 119 and 120) 94 before = sum.
     {"RecursiveFunction",
      "procs.exe",
      100,
-     {Brk(3, 54, "2"), Run(), Over(), DeleteAll(), Over(), Out(), Out(), Out(), Out(), Over(), Brk(2, 94),
-      Run(), Out(), Brk(1, 94), Top(), Over(), Run(Then::END)}},
+     {Brk(1, 53), Brk(4, 53), Brk(3, 54, "2"), Run(), Over(), DeleteAll(), Over(), Out(), Out(), Out(), Out(),
+      Over(), Brk(2, 94), Run(), Out(), Brk(1, 94), Top(), Over(), Run(Then::END)}},
     // demo: 24 total = total + Square(i) in a loop; Square 10 Dim, 11 result = n * n, 13 end.
     {"StepOverACallHoldingABreakpoint",
      "demo.exe",
