@@ -30,6 +30,7 @@ constexpr int32_t LOOP_BODY = 21;   // turns = turns + 1
 constexpr int32_t AFTER_LOOP = 23;
 constexpr int32_t LAST_PRINT = 26;  // after the timed loop
 constexpr int REPEATS = 3;
+constexpr int LOOP_REPEATS = 5;
 
 double Ms(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -133,8 +134,14 @@ void RunRuns() {
         std::fprintf(stderr, "step_over_heavy: the step over did not stop on line %d\n", LOOP_TEST);
     double hits = Best(LoopHitsRate, false);
     std::printf("bench: brk_loop_count_hits_per_s %.0f hits/s\n", hits);
-    double alone = Best(TimedLoopAloneMs, true);
-    double under = Best(TimedLoopUnderRunMs, true);
+    // The loop's own speed varies from run to run by more than the debugger's share (the machine
+    // is shared): the two are measured in turns, and the best of each is kept.
+    double alone = 0, under = 0;
+    for (int k = 0; k < LOOP_REPEATS; ++k) {
+        double a = TimedLoopAloneMs(), u = TimedLoopUnderRunMs();
+        if (a > 0 && (alone == 0 || a < alone)) alone = a;
+        if (u > 0 && (under == 0 || u < under)) under = u;
+    }
     std::printf("bench: run_free_alone_ms %.0f ms\n", alone);
     std::printf("bench: run_free_under_run_ms %.0f ms\n", under);
     if (alone > 0 && under > 0) std::printf("bench: run_free_ratio %.2f x\n", alone / under);

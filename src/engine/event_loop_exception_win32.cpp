@@ -97,11 +97,13 @@ uint32_t EVENT_EXCEPTION(const DebugEvent& event, const ExceptionEvent& e) {
     if (k < 0) return UNTRACKED_TRAP(event.tid, e);
     TTHREAD& t = THREAD[k];
     // The single step that lets a line be re-armed once the thread has left its first byte.
-    if (e.code == SX_EXCEPTION_SINGLE_STEP && t.RA) {
+    if (e.code == SX_EXCEPTION_SINGLE_STEP && t.RA == 1) {
         t.RA = 0;
         int8_t runtype = RUNTYPE;
-        if (runtype != RTFRUN && runtype != RTFREE && t.SV >= 1 && LINE_ARMABLE(t.SV) && LINE_REARMS(t.SV))
+        if (runtype != RTFRUN && runtype != RTFREE && t.SV >= 1 && LINE_ARMABLE(t.SV) && LINE_REARMS(t.SV)) {
             LINE_ARM(t.SV);
+            t.AR = t.SV;  // the thread's next trap need not arm it again
+        }
         return SX_DBG_CONTINUE;
     }
     if (!e.first_chance) {

@@ -204,6 +204,22 @@ bool ReturnedUnseen(const TTHREAD& t) {
     return false;
 }
 
+// During a run that armed only some lines, nothing may trap between two calls of a procedure
+// (a loop calling it and nothing else armed): its entry line could not get its byte back behind
+// the thread. So the entry's first instruction, the prologue's push of the frame register, is
+// done here instead (the stack pointer moved down, the frame register written there, the thread
+// on the next instruction) and the byte stays. False, with nothing changed, for any other first
+// instruction or when the stack cannot be written.
+bool PushFrameRegister(int32_t i, CONTEXT& c) {
+    if (!RUN_ARM_SELECTIVE() || RLINE[i].SV != 0x55) return false;
+    DebuggeeMemory* memory = DBGMEM();
+    uint32_t ebp = c.Ebp, esp = c.Esp - 4;
+    if (!memory || !memory->write(esp, &ebp, 4)) return false;
+    c.Esp = esp;
+    c.Eip += 1;
+    return true;
+}
+
 // A released debuggee does not stop: a line armed meanwhile (a library loaded with debug
 // information) gets its byte back and the thread goes on from the start of the line.
 void ReleasedTrap(int32_t i, HANDLE thread, uint32_t address) {
@@ -310,7 +326,8 @@ void LineTrap(uint32_t address, bool exception) {
     }
     // 3
     PROCCURAD = address;
-    if (t.SV >= 1 && t.SV <= LINENB && LINE_REARMS(t.SV)) LINE_ARM(t.SV);
+    if (t.SV >= 1 && t.SV <= LINENB && LINE_REARMS(t.SV) && t.AR != t.SV) LINE_ARM(t.SV);
+    t.AR = 0;
     // 4
     int32_t prv = THREADPRV;
     if (cur != prv) {
@@ -355,8 +372,10 @@ void LineTrap(uint32_t address, bool exception) {
         t.PE = 0;
     }
     // 7
+    bool pushed = false;
     if (have_context) {
         c.Eip = address;
+        if (entry) pushed = PushFrameRegister(i, c);
         if (!exception && ReturnsIntoItself(t, address)) {
             c.EFlags |= TRAP_FLAG;
             t.RA = 1;
@@ -370,7 +389,14 @@ void LineTrap(uint32_t address, bool exception) {
             ClearStepping();
         }
         PROC_NEW();
-        THREAD_RSM();
+        // The entry's first instruction done here, its byte stays: the next call traps again.
+        if (pushed && RUN_ARM_SELECTIVE()) {
+            t.AR = i;
+            MEMCACHE_DROP();
+            TRAP_RELEASE();
+        } else {
+            THREAD_RSM();
+        }
         return;
     }
     // 10
