@@ -9,10 +9,10 @@
 #include <map>
 
 #include "bench_registry.h"
+#include "core/debuggee_memory.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/debug_events_win32.h"
-#include "core/debuggee_memory.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"

@@ -30,7 +30,7 @@ constexpr int32_t LOOP_BODY = 21;   // turns = turns + 1
 constexpr int32_t AFTER_LOOP = 23;
 constexpr int32_t LAST_PRINT = 26;  // after the timed loop
 constexpr int REPEATS = 3;
-constexpr int LOOP_REPEATS = 5;
+constexpr int LOOP_REPEATS = 7;
 
 double Ms(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
