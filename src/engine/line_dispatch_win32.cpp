@@ -331,8 +331,11 @@ void LineTrap(uint32_t address, bool exception) {
     // 4
     int32_t prv = THREADPRV;
     if (cur != prv) {
+        // Not while that thread is about to run its line's first instruction with the trap flag
+        // (resumed, not yet stepped): armed now, the line would trap it a second time, as a
+        // second entry when it is an entry line. Its single step arms the line.
         if (THREAD_VALID(prv) && THREAD[prv].SV != i && THREAD[prv].SV >= 1 && THREAD[prv].SV <= LINENB &&
-            LINE_REARMS(THREAD[prv].SV))
+            THREAD[prv].RA != 1 && LINE_REARMS(THREAD[prv].SV))
             LINE_ARM(THREAD[prv].SV);
         STOPCODE = 8;
         // A fast run keeps its mode: its stop re-arms every line and rebuilds the instances.
