@@ -13,6 +13,7 @@
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
 #include "engine/engine_lock.h"
+#include "engine/event_loop_win32.h"
 #include "engine/line_dispatch_win32.h"
 // The harness's definitions are built into the bench by engine_run_win32.cpp.
 #include "win/engine_harness.h"
@@ -85,17 +86,21 @@ double LoopHitsRate() {
     return ms > 0 ? hits * 1000.0 / ms : 0;
 }
 
-// The timed loop's ms under a run with nothing to stop at, as the program measured it.
-double TimedLoopUnderRunMs() {
+// The timed loop's ms under a run with nothing to stop at, as the program measured it, and the
+// debug events the engine handled during the run.
+double TimedLoopUnderRunMs(uint64_t& events) {
     test::EngineHarness h;
     if (!h.start(FIXTURE) || h.wait_stop() == 0) return 0;
+    uint64_t before;
     {
         EngineHold hold;
         BRK_SET_ON(1, h.line(LAST_PRINT));
+        before = DEBUG_EVENTS_DONE;
         RUN_RUN();
     }
     int32_t stop = h.wait_stop(120000);
     if (stop == 0 || RLINE[stop].NU != LAST_PRINT) return 0;
+    events = DEBUG_EVENTS_DONE - before;
     return h.read_int(h.global_address("ELAPSED"));
 }
 
@@ -137,13 +142,15 @@ void RunRuns() {
     // The loop's own speed varies from run to run by more than the debugger's share (the machine
     // is shared): the two are measured in turns, and the best of each is kept.
     double alone = 0, under = 0;
+    uint64_t events = 0;
     for (int k = 0; k < LOOP_REPEATS; ++k) {
-        double a = TimedLoopAloneMs(), u = TimedLoopUnderRunMs();
+        double a = TimedLoopAloneMs(), u = TimedLoopUnderRunMs(events);
         if (a > 0 && (alone == 0 || a < alone)) alone = a;
         if (u > 0 && (under == 0 || u < under)) under = u;
     }
     std::printf("bench: run_free_alone_ms %.0f ms\n", alone);
     std::printf("bench: run_free_under_run_ms %.0f ms\n", under);
+    std::printf("bench: run_free_debug_events %llu events\n", static_cast<unsigned long long>(events));
     if (alone > 0 && under > 0) std::printf("bench: run_free_ratio %.2f x\n", alone / under);
 }
 

@@ -272,6 +272,7 @@ bool RearmsBehind(int32_t sv) {
 // follows puts the breakpoint byte back (EVENT_EXCEPTION), so another thread can pass the line
 // unseen only during that one instruction.
 void StepOverOwnByte(TTHREAD& t, HANDLE thread) {
+    if (t.RA == 1) return;  // set already, with the registers of its trap
     CONTEXT c{};
     c.ContextFlags = SX_CONTEXT_CONTROL;
     if (!GetThreadContext(thread, &c)) return;
@@ -379,7 +380,12 @@ void LineTrap(uint32_t address, bool exception) {
     if (have_context) {
         c.Eip = address;
         if (entry) pushed = PushFrameRegister(i, c);
-        if (!exception && ReturnsIntoItself(t, address)) {
+        // A breakpoint's line during a run that armed only some lines gets its byte back after
+        // the thread's first instruction there (RearmsBehind): the trap flag goes with this write
+        // of the registers. Should the thread stop here instead, the single step comes at its
+        // resume and finds the line armed.
+        bool rearm = !entry && RUN_ARM_SELECTIVE() && LINE_REARMS_AT_ONCE(i);
+        if (!exception && (rearm || ReturnsIntoItself(t, address))) {
             c.EFlags |= TRAP_FLAG;
             t.RA = 1;
         }
