@@ -9,15 +9,16 @@
 #include <map>
 
 #include "bench_registry.h"
+#include "core/debuggee_memory.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/debug_events_win32.h"
-#include "core/debuggee_memory.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
+#include "engine/run_arming.h"
 // The engine harness of the Wine tests, built into the benchmarks as it is (it has no test
 // framework of its own).
 #include "win/engine_harness.cpp"
@@ -52,6 +53,8 @@ bool WaitEvents(uint64_t count) {
 // Sextant's engine in run mode 0 over dispatch_loop's loop: every event of the run is a line
 // trap that does not stop. 0 when the run did not get through its lines.
 double EngineRunRate() {
+    // The rate of the design where every line traps: a run otherwise arms only what it can stop at.
+    ARMEVERY = true;
     test::EngineHarness h;
     if (!h.start(FIXTURE) || h.wait_stop() == 0) {
         std::fprintf(stderr, "engine_run: %s did not stop at its first line\n", FIXTURE);
@@ -68,6 +71,7 @@ double EngineRunRate() {
     }
     RUN_HALT();
     h.wait_stop();
+    ARMEVERY = false;
     if (rate == 0) std::fprintf(stderr, "engine_run: the run did not get through its lines\n");
     return rate;
 }

@@ -14,6 +14,7 @@
 #include "engine/line_dispatch.h"
 #include "engine/proc_tracking.h"
 #include "engine/vars_link.h"
+#include "engine/run_arming.h"
 
 namespace sextant {
 
@@ -26,10 +27,12 @@ bool RealName(const std::string& name) {
 
 int32_t LastLine() { return std::min(LINENB, static_cast<int32_t>(RLINE.size()) - 1); }
 
-// A fast run or a release has no breakpoint bytes on the lines: the new ones lose theirs too.
+// A fast run or a release has no breakpoint bytes on the lines: the new ones lose theirs too. A
+// run that armed only some lines arms them all again: the new ones were not in its selection.
 void KeepRunMode(int32_t first, int32_t last) {
     int8_t runtype = RUNTYPE;
     if (runtype == RTFRUN || runtype == RTFREE) LINES_WRITE(LineBytes::RESTORE, first, last, nullptr);
+    RUN_ARM_EVERY();
 }
 
 void FirstLoad(LoadDllEvent& loaded, const std::string& name) {

@@ -1,14 +1,19 @@
 // Exception events: line traps to the line dispatch; every other exception stops on the
 // thread's current line and is reported, the user deciding whether the debuggee goes on.
 // Debug thread.
+#include <vector>
+
 #include "core/messages.h"
 #include "core/view.h"
 #include "debuginfo/tables.h"
+#include "engine/debuggee_win32.h"
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
+#include "engine/run_arming.h"
+#include "engine/thread_line_win32.h"
 #include "engine/threads.h"
 
 namespace sextant {
@@ -47,6 +52,15 @@ uint32_t Report(const DebugEvent& event, const ExceptionEvent& e, int32_t k) {
         RUNTYPE = RTFRUN;
         LineOfAddress(t, e.address);
     } else {
+        // A run that armed only some lines did not follow the thread line by line.
+        if (RUN_ARM_SELECTIVE()) {
+            ThreadControl c;
+            int32_t i = DEBUGGEE_CONTROL(ThreadHandle(k), c).ok ? THREAD_LINE_AT(e.address, c.Esp) : 0;
+            if (i != 0 && i != t.SV) {
+                t.OD = t.SV;
+                t.SV = i;
+            }
+        }
         RUNTYPE = RTSTEP;
     }
     // The stop ends any step under way (its goal would stop the next run elsewhere).
@@ -82,10 +96,13 @@ uint32_t EVENT_EXCEPTION(const DebugEvent& event, const ExceptionEvent& e) {
     if (k < 0) return UNTRACKED_TRAP(event.tid, e);
     TTHREAD& t = THREAD[k];
     // The single step that lets a line be re-armed once the thread has left its first byte.
-    if (e.code == SX_EXCEPTION_SINGLE_STEP && t.RA) {
+    if (e.code == SX_EXCEPTION_SINGLE_STEP && t.RA == 1) {
         t.RA = 0;
         int8_t runtype = RUNTYPE;
-        if (runtype != RTFRUN && runtype != RTFREE && t.SV >= 1 && LINE_ARMABLE(t.SV)) LINE_ARM(t.SV);
+        if (runtype != RTFRUN && runtype != RTFREE && t.SV >= 1 && LINE_ARMABLE(t.SV) && LINE_REARMS(t.SV)) {
+            LINE_ARM(t.SV);
+            t.AR = t.SV;  // the thread's next trap need not arm it again
+        }
         return SX_DBG_CONTINUE;
     }
     if (!e.first_chance) {

@@ -2,6 +2,7 @@
 // run without being followed. Debug thread.
 #include <unordered_map>
 
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/debug_events_win32.h"
 #include "engine/engine_state.h"
@@ -10,7 +11,6 @@
 #include "engine/line_dispatch_win32.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
-#include "core/view.h"
 
 namespace sextant {
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/stabs_loader.h"
 #include "debuginfo/tables.h"
 #include "engine/breakpoints.h"
@@ -13,10 +15,10 @@
 #include "engine/engine_state.h"
 #include "engine/event_loop.h"
 #include "engine/exit_codes.h"
+#include "engine/run_arming.h"
+#include "engine/thread_line_win32.h"
 #include "engine/threads.h"
 #include "engine/watch_link.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -142,6 +144,8 @@ uint32_t EVENT_CREATE_THREAD(const DebugEvent& event, const CreateThreadEvent& c
         return SX_DBG_CONTINUE;
     }
     int32_t creator = THREADCUR;
+    // A run that armed only some lines did not see the creator reach the line that creates.
+    if (RUN_ARM_SELECTIVE() && THREAD_VALID(creator)) THREAD_LINE_CATCH_UP(THREAD[creator]);
     int32_t n = ++THREADNB;
     TTHREAD& t = THREAD[n];
     t = TTHREAD{};
@@ -150,6 +154,9 @@ uint32_t EVENT_CREATE_THREAD(const DebugEvent& event, const CreateThreadEvent& c
     t.SV = -1;
     t.ST = THREAD_VALID(creator) && creator != n ? CreatingLine(THREAD[creator]) : 0;
     THREADCONTEXT = t.HD;
+    // A run stops wherever another thread reaches a line: from now on every line must trap. The
+    // new thread has run nothing yet, so nothing of it goes unseen.
+    RUN_ARM_EVERY();
     return SX_DBG_CONTINUE;
 }
 

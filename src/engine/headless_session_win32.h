@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/handles_win32.h"
 #include "core/view.h"
+#include "engine/handles_win32.h"
 
 namespace sextant {
 

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
+#include "core/messages.h"
 #include "engine/debuggee_win32.h"
 #include "engine/engine_lock.h"
 #include "engine/engine_state.h"
 #include "engine/start_debuggee_win32.h"
-#include "core/messages.h"
 
 namespace sextant {
 

@@ -9,6 +9,7 @@
 #include "engine/breakpoints.h"
 #include "engine/engine_state.h"
 #include "engine/proc_tracking.h"
+#include "engine/run_arming.h"
 #include "engine/threads.h"
 
 namespace sextant {
@@ -99,6 +100,7 @@ void DISPATCH_RESET() {
     PROCSK = 0;
     STOPCODE = STOP_STEP;
     BRK_RESET();
+    RUN_ARM_RESET();
     PROCR_RESET();
     THREADS_RESET();
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "debuginfo/tables.h"
 #include "core/debuggee_memory.h"
+#include "debuginfo/tables.h"
 #include "engine/line_dispatch.h"
 
 namespace sextant {

@@ -10,6 +10,7 @@
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
 #include "engine/proc_tracking.h"
+#include "engine/run_arming.h"
 #include "engine/threads.h"
 
 namespace sextant {
@@ -50,6 +51,12 @@ void Running() {
     VIEW().but_enable();
 }
 
+// The resume of a run command: only the lines that can end or shape the run keep their byte.
+void Resume() {
+    RUN_ARM_SELECT();
+    THREAD_RSM();
+}
+
 }  // namespace
 
 void RUN_STEP() {
@@ -60,7 +67,7 @@ void RUN_STEP() {
 void RUN_OVER() {
     PROCIN = PROCSK.load();
     Running();
-    THREAD_RSM();
+    Resume();
 }
 
 void RUN_OUT() {
@@ -68,7 +75,7 @@ void RUN_OUT() {
         PROCAD = PROCSV.load();
         Running();
     }
-    THREAD_RSM();
+    Resume();
 }
 
 void RUN_TOP() {
@@ -76,7 +83,7 @@ void RUN_TOP() {
         PROCTOP = ~uint32_t(0);
         Running();
     }
-    THREAD_RSM();
+    Resume();
 }
 
 void RUN_BOTTOM() {
@@ -84,7 +91,7 @@ void RUN_BOTTOM() {
         PROCBOT = PROCSV.load();
         Running();
     }
-    THREAD_RSM();
+    Resume();
 }
 
 namespace {
@@ -112,7 +119,7 @@ void RUN_AUTO_MULTI() {
 void RUN_RUN() {
     Running();
     FASTTIMER = NOW_SECONDS();
-    THREAD_RSM();
+    Resume();
 }
 
 void RUN_HALT() {
@@ -121,6 +128,9 @@ void RUN_HALT() {
         RUNTYPE = RTFRUN;
         LINES_ARM_ALL();
     } else {
+        // The lines a run left without their byte are armed before the mode changes: the next
+        // line reached, wherever it is, stops.
+        RUN_ARM_EVERY();
         RUNTYPE = RTSTEP;
         PROCAD = 0;
         PROCIN = 0;
@@ -147,7 +157,7 @@ void RUN_CURSOR(int32_t pane_line, int32_t source) {
     if (LINE_IS_CURRENT(i) && !UI_QUESTION("Run to cursor", "Same line, continue ?")) return;
     BRK_TARGET(RLINE[i].AD);
     Running();
-    THREAD_RSM();
+    Resume();
 }
 
 void FASTRUN(int32_t pane_line, int32_t source) {

@@ -16,6 +16,7 @@
 #include "engine/memory_cache.h"
 #include "engine/proc_tracking.h"
 #include "engine/proc_tracking_walk.h"
+#include "engine/run_arming.h"
 #include "engine/threads.h"
 #include "engine/vars_link.h"
 
@@ -43,10 +44,20 @@ void ClearStepping() {
     PROCBOT = 0;
 }
 
-// The debuggee stops on line i: the thread stays suspended and the line is shown.
+// The debuggee stops on line i: every line armed again, the chains of running procedures made
+// right where the run may have missed calls or returns, the thread left suspended and the line
+// shown.
 void Stop(int32_t i) {
+    RUN_ARM_EVERY();
+    if (uint32_t id = RUN_UNSEEN_TAKE()) PROC_REPAIR(id);
     TRAP_SUSPEND();
     VIEW().dsp_change(i);
+}
+
+// The run turns into a single step: the next line reached stops, wherever it is.
+void NextLineStops() {
+    RUNTYPE = RTSTEP;
+    RUN_ARM_EVERY();
 }
 
 // After a stop: a thread other than the one the user chose reached a line.
@@ -80,7 +91,7 @@ bool SteppingStops(uint32_t address) {
     if (uint32_t out = PROCAD) {
         if (out < PROC.size() && address == PROC[out].FN) {
             ClearStepping();
-            RUNTYPE = RTSTEP;  // the next line reached, in the caller, stops
+            NextLineStops();  // the next line reached, in the caller
         }
         return false;
     }
@@ -204,6 +215,22 @@ bool EnteredUnseen(const TTHREAD& t) {
     return true;
 }
 
+// During a run that armed only some lines, nothing may trap between two calls of a procedure
+// (a loop calling it and nothing else armed): its entry line could not get its byte back behind
+// the thread. So the entry's first instruction, the prologue's push of the frame register, is
+// done here instead (the stack pointer moved down, the frame register written there, the thread
+// on the next instruction) and the byte stays. False, with nothing changed, for any other first
+// instruction or when the stack cannot be written.
+bool PushFrameRegister(int32_t i, CONTEXT& c) {
+    if (!RUN_ARM_SELECTIVE() || RLINE[i].SV != 0x55) return false;
+    DebuggeeMemory* memory = DBGMEM();
+    uint32_t ebp = c.Ebp, esp = c.Esp - 4;
+    if (!memory || !memory->write(esp, &ebp, 4)) return false;
+    c.Esp = esp;
+    c.Eip += 1;
+    return true;
+}
+
 // A released debuggee does not stop: a line armed meanwhile (a library loaded with debug
 // information) gets its byte back and the thread goes on from the start of the line.
 void ReleasedTrap(int32_t i, HANDLE thread, uint32_t address) {
@@ -243,16 +270,20 @@ namespace {
 // Whether the line a thread resumes from is armed again behind it: while every line carries the
 // breakpoint byte, the other threads must find this one armed too. A debuggee of one thread has
 // no other thread to pass the line: its next trap arms the line again, and the single step that
-// would cost a second debug event on every line of a run is left out.
+// would cost a second debug event on every line of a run is left out. A run that armed only some
+// lines may meet no other trap before the thread comes back to a breakpoint's line (a loop
+// without calls): that line is armed again after one instruction.
 bool RearmsBehind(int32_t sv) {
     int8_t runtype = RUNTYPE;
-    return runtype != RTFRUN && runtype != RTFREE && THREADNB >= 1 && LINE_ARMABLE(sv);
+    if (runtype == RTFRUN || runtype == RTFREE || !LINE_ARMABLE(sv) || !LINE_REARMS(sv)) return false;
+    return THREADNB >= 1 || LINE_REARMS_AT_ONCE(sv);
 }
 
 // The resumed thread runs its line's first instruction with the trap flag: the single step that
 // follows puts the breakpoint byte back (EVENT_EXCEPTION), so another thread can pass the line
 // unseen only during that one instruction.
 void StepOverOwnByte(TTHREAD& t, HANDLE thread) {
+    if (t.RA == 1) return;  // set already, with the registers of its trap
     CONTEXT c{};
     c.ContextFlags = SX_CONTEXT_CONTROL;
     if (!GetThreadContext(thread, &c)) return;
@@ -322,18 +353,23 @@ void LineTrap(uint32_t address, bool exception) {
     }
     // The line the thread leaves is armed again behind it.
     PROCCURAD = address;
-    if (t.SV >= 1 && t.SV <= LINENB) LINE_ARM(t.SV);
+    if (t.SV >= 1 && t.SV <= LINENB && LINE_REARMS(t.SV) && t.AR != t.SV) LINE_ARM(t.SV);
+    t.AR = 0;
     // Another thread than the one handled last reached a line: a stop, its line armed again too.
     int32_t prv = THREADPRV;
     if (cur != prv) {
-        if (THREAD_VALID(prv) && THREAD[prv].SV != i && THREAD[prv].SV >= 1 && THREAD[prv].SV <= LINENB)
+        // Not while that thread is about to run its line's first instruction with the trap flag
+        // (resumed, not yet stepped): armed now, the line would trap it a second time, as a
+        // second entry when it is an entry line. Its single step arms the line.
+        if (THREAD_VALID(prv) && THREAD[prv].SV != i && THREAD[prv].SV >= 1 && THREAD[prv].SV <= LINENB &&
+            THREAD[prv].RA != 1 && LINE_REARMS(THREAD[prv].SV))
             LINE_ARM(THREAD[prv].SV);
         STOPCODE = STOP_NEWTHREAD;
         // A fast run keeps its mode: its stop re-arms every line and rebuilds the instances.
         // Otherwise this is a stop, which ends a step over, out, to the top or the bottom: left
         // set, its goal would stop the next run somewhere else.
         if (RUNTYPE != RTFRUN) {
-            RUNTYPE = RTSTEP;
+            NextLineStops();
             ClearStepping();
         }
         THREADPRV = cur;
@@ -352,6 +388,12 @@ void LineTrap(uint32_t address, bool exception) {
     c.ContextFlags = SX_CONTEXT_CONTROL;
     bool have_context = GetThreadContext(context_thread, &c) != FALSE;
     if (have_context && !exception) FrameAtTrap(t, i, entry, c.Esp);
+    // A run that does not arm the end lines sees a return by the stack pointer: the instances
+    // whose frames lie below it have returned, and a return awaited is done.
+    if (have_context && !exception && RUN_RETURNS_BY_STACK() && PROC_POP_RETURNED(cur, c.Esp)) {
+        t.PE = 0;
+        if (!entry) PROCSK = c.Ebp;
+    }
     // A return pending stays pending until the thread really reaches its next line.
     if (!t.PE && !exception && !entry && ReturnedUnseen(t)) t.PE = -1;
     if (t.PE && !exception) {
@@ -367,9 +409,16 @@ void LineTrap(uint32_t address, bool exception) {
         PROC_NEW();
     }
     // The thread goes back to the start of the line.
+    bool pushed = false;
     if (have_context) {
         c.Eip = address;
-        if (!exception && ReturnsIntoItself(t, address)) {
+        if (entry) pushed = PushFrameRegister(i, c);
+        // A breakpoint's line during a run that armed only some lines gets its byte back after
+        // the thread's first instruction there (RearmsBehind): the trap flag goes with this write
+        // of the registers. Should the thread stop here instead, the single step comes at its
+        // resume and finds the line armed.
+        bool rearm = !entry && RUN_ARM_SELECTIVE() && LINE_REARMS_AT_ONCE(i);
+        if (!exception && (rearm || ReturnsIntoItself(t, address))) {
             c.EFlags |= TRAP_FLAG;
             t.RA = 1;
         }
@@ -378,11 +427,18 @@ void LineTrap(uint32_t address, bool exception) {
     // An entry line is never shown: the instance is created and the thread goes on.
     if (entry) {
         if (PROCTOP) {
-            RUNTYPE = RTSTEP;
+            NextLineStops();
             ClearStepping();
         }
         PROC_NEW();
-        THREAD_RSM();
+        // The entry's first instruction done here, its byte stays: the next call traps again.
+        if (pushed && RUN_ARM_SELECTIVE()) {
+            t.AR = i;
+            MEMCACHE_DROP();
+            TRAP_RELEASE();
+        } else {
+            THREAD_RSM();
+        }
         return;
     }
     // The end line of the procedure: its instance goes at the next line reached.

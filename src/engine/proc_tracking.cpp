@@ -69,7 +69,8 @@ std::string PROC_LABEL(int32_t k) {
     return label;
 }
 
-bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, bool walk) {
+bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, ProcMade made) {
+    const bool walk = made == ProcMade::WALK;
     if (!THREAD_VALID(t) || !ProcValid(static_cast<uint32_t>(p)) || PROCRNB >= PROCRMAX) return false;
     ViewSink& view = VIEW();
     TTHREAD& th = THREAD[t];
@@ -101,8 +102,8 @@ bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, bool walk) {
     int32_t next_vr =
         p + 1 < static_cast<int32_t>(PROC.size()) ? static_cast<int32_t>(PROC[p + 1].VR) : VRBLOC + 1;
     const int32_t first_vr = static_cast<int32_t>(PROC[p].VR);
-    int32_t vrrnb = walk ? VARS_LINK().var_ini_rebuilt(n, first_vr, next_vr - 1)
-                         : VARS_LINK().var_ini(n, first_vr, next_vr - 1);
+    int32_t vrrnb = made == ProcMade::ENTRY ? VARS_LINK().var_ini(n, first_vr, next_vr - 1)
+                                            : VARS_LINK().var_ini_rebuilt(n, first_vr, next_vr - 1);
     PROCR[n + 1].VR = vrrnb + 1;
     if (name == "main") r.VR = 1;
     if (WatchLink* watches = WATCH_LINK()) watches->proc_watch(n);
@@ -116,7 +117,7 @@ void PROC_NEW() {
     if (!THREAD_VALID(t)) return;
     int32_t p = static_cast<int32_t>(PROCSV.load());
     TraceProc("NEW proc " + std::to_string(p) + " " + ProcName(static_cast<uint32_t>(p)));
-    PROC_CREATE(t, p, PROCSK, THREAD[t].OD, false);
+    PROC_CREATE(t, p, PROCSK, THREAD[t].OD, ProcMade::ENTRY);
 }
 
 void PROC_END() {
@@ -138,6 +139,24 @@ void PROC_END() {
     for (int32_t k = PROCRNB; k >= first; --k)
         if (IsInstance(k) && PROCR[k].THID == id) PROC_DEL(k, 1);
     TraceProc("RETURN to proc " + ProcName(returned_to));
+}
+
+bool PROC_POP_RETURNED(int32_t t, uint32_t esp) {
+    if (!THREAD_VALID(t)) return false;
+    uint32_t id = THREAD[t].ID;
+    int32_t first = PROC_FIND(id, 1);
+    bool popped = false;
+    for (int32_t k = PROCRNB; k > first; --k) {
+        if (!IsInstance(k) || PROCR[k].THID != id) continue;
+        if (PROCR[k].SK >= esp) break;
+        PROC_DEL(k, 1);
+        popped = true;
+    }
+    if (popped) {
+        int32_t newest = PROC_FIND(id, 2);
+        TraceProc("RETURN to proc " + ProcName(newest > 0 ? PROCR[newest].IDX : 0));
+    }
+    return popped;
 }
 
 void PROC_DEL(int32_t k, int mode) {

@@ -34,12 +34,20 @@ void PROCR_RESET();
 void PROC_NEW();
 // Removes the instances of THREADCUR that have returned, PROCSV being the one now running.
 void PROC_END();
+// Removes the newest instances of thread t (an index in THREAD) whose frame lies below the stack
+// pointer `esp`: they have returned (the stack grows down). The thread's first instance stays: its
+// frame base is an estimate, and its return ends the thread. True when one was removed.
+bool PROC_POP_RETURNED(int32_t t, uint32_t esp);
 // Removes entry k; mode 1 also takes the newest item of its thread's chain, mode 2 does not.
 void PROC_DEL(int32_t k, int mode);
-// Creates the instance of procedure p with frame base sk for thread t (an index in THREAD), as
-// an entry does (walk false), or as the stack walk rebuilds it (walk true: calling line cl, the
-// thread tree child named by the procedure alone). False when the table is full.
-bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, bool walk);
+// How an instance comes into the table: at its entry trap; rebuilt by the stack walk of a fast
+// run or an attach (the thread tree child named by the procedure alone); or put back from the
+// stack after a run that did not see its entry, labelled as an entry would have made it but over
+// a frame already live.
+enum class ProcMade : int8_t { ENTRY, WALK, REPAIR };
+// Creates the instance of procedure p with frame base sk for thread t (an index in THREAD) and,
+// except for the thread's first instance, calling line cl. False when the table is full.
+bool PROC_CREATE(int32_t t, int32_t p, uint32_t sk, int32_t cl, ProcMade made);
 
 // The last line whose address is below `address` (the line holding a return address); LINENB
 // when no line is at or above it.

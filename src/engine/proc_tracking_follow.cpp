@@ -1,9 +1,9 @@
 // Following procedures: a procedure not followed keeps its saved bytes on its lines, so the
 // debugger passes through it without stopping. Window thread, while the debuggee is stopped.
-#include "engine/line_dispatch.h"
-#include "engine/proc_tracking.h"
 #include "core/messages.h"
 #include "core/view.h"
+#include "engine/line_dispatch.h"
+#include "engine/proc_tracking.h"
 
 namespace sextant {
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "debuginfo/tables.h"
 #include "engine/proc_tracking.h"
 #include "engine/threads.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 
@@ -79,9 +79,51 @@ bool PROC_NEWFAST_THREAD(int32_t t, const std::vector<WALKFRAME>& frames) {
         }
         const WALKFRAME& f = frames[j - 1];
         if (PROC[f.proc].ST == 2) continue;
-        PROC_CREATE(t, f.proc, f.frame, f.line, true);
+        PROC_CREATE(t, f.proc, f.frame, f.line, ProcMade::WALK);
     }
     return true;
+}
+
+bool PROC_REPAIR_THREAD(int32_t t, const std::vector<WALKFRAME>& frames) {
+    if (!THREAD_VALID(t)) return false;
+    uint32_t id = THREAD[t].ID;
+    // The frames of followed procedures, outermost first: the others never have an instance.
+    std::vector<WALKFRAME> followed;
+    for (auto f = frames.rbegin(); f != frames.rend(); ++f)
+        if (PROC[f->proc].ST != 2) followed.push_back(*f);
+    // A thread outside every procedure (in the system or the runtime) shows nothing to judge by.
+    if (followed.empty()) return false;
+    // The walk ends at the first frame outside the program's code (a procedure called back by
+    // the runtime): the instances whose frames lie above its outermost frame are beyond its
+    // reach and stay as they are.
+    const uint32_t reach = followed.front().frame;
+    bool changed = false;
+    size_t m = 0;
+    for (int32_t k = 1; k <= PROCRNB;) {
+        if (PROCR[k].IDX == 0 || PROCR[k].THID != id || PROCR[k].SK > reach) {
+            ++k;
+            continue;
+        }
+        if (m < followed.size() && PROCR[k].IDX == static_cast<uint32_t>(followed[m].proc)) {
+            if (PROCR[k].CL != -1) PROCR[k].CL = followed[m].line;
+            ++m;
+            ++k;
+        } else {
+            PROC_DEL(k, 1);  // the entries above move down: k is the next one now
+            changed = true;
+        }
+    }
+    for (; m < followed.size(); ++m) {
+        if (PROCRNB >= PROCRMAX) {
+            UI_MESSAGE("CLOSING DEBUGGER", "Max number of sub/func reached");
+            VIEW().close_main_window();
+            return changed;
+        }
+        const WALKFRAME& f = followed[m];
+        PROC_CREATE(t, f.proc, f.frame, f.line, ProcMade::REPAIR);
+        changed = true;
+    }
+    return changed;
 }
 
 }  // namespace sextant

@@ -32,4 +32,18 @@ bool PROC_NEWFAST_THREAD(int32_t t, const std::vector<WALKFRAME>& frames);
 // Every thread's instances rebuilt from its stack (the Win32 layer reads the registers).
 void PROC_NEWFAST();
 
+// Thread t's chain made right from its walk after a run that armed only some lines: entries and
+// returns it did not see are put in and taken out, the entries found on the stack keep their
+// items and take the calling line the stack gives (an entry seen during such a run took the line
+// trapped before it, not its caller's). Instances are made as an entry makes them. Instances
+// above the walk's outermost frame, and every instance of a thread stopped outside the program's
+// code, are beyond what the walk shows and stay. True when the chain changed.
+bool PROC_REPAIR_THREAD(int32_t t, const std::vector<WALKFRAME>& frames);
+
+// The chain of the thread with that id made right from its stack (the Win32 layer reads the
+// registers). When it is the current thread and its chain changed, PROCSK becomes its frame
+// register, the frame of the procedure it stands in, as the entry or return the run did not see
+// would have set it.
+void PROC_REPAIR(uint32_t id);
+
 }  // namespace sextant

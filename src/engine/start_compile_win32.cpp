@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "core/messages.h"
+#include "core/view.h"
 #include "engine/engine_state.h"
 #include "engine/start_cmdline.h"
 #include "engine/start_debuggee_win32.h"
 #include "engine/wide_text_win32.h"
-#include "core/messages.h"
-#include "core/view.h"
 
 namespace sextant {
 

@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "core/view.h"
 #include "engine/engine_state.h"
 #include "engine/watch_link.h"
-#include "core/view.h"
 
 namespace sextant {
 

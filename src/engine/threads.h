@@ -27,6 +27,7 @@ struct TTHREAD {
     TVHANDLE PTV = 0;  // item of its newest instance in its chain in the thread tree
     int32_t EXC = 0;   // 1 = taken into multi-thread automatic stepping
     int32_t RA = 0;    // 1: the trap flag is set; its current line is re-armed after one instruction
+    int32_t AR = 0;    // a line it left that holds the breakpoint byte again (or never lost it); 0 none
     // The chain items of the thread tree, outermost first: each instance adds one as the first
     // child of the previous one and each removal takes the newest, so the chain is a stack and
     // the parent of PTV is the element before it (TV when there is none).

@@ -8,6 +8,7 @@
 #include "core/log_sink.h"
 #include "core/messages.h"
 #include "engine/engine_state.h"
+#include "engine/run_arming.h"
 #include "engine/start_recent.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
@@ -111,7 +112,7 @@ private:
             {"[CCL]=", &Reader::CurLine},   {"[CTB]=", &Reader::TmpBrk},     {"[CPB]=", &Reader::PerBrk},
             {"[JIT]=", &Reader::Jit},       {"[LOG]=", &Reader::Log},        {"[PST]=", &Reader::Sort},
             {"[JIA]=", &Reader::JitAuto},   {"[FLT]=", &Reader::Trace},      {"[SCK]=", &Reader::Shortcut},
-            {"[WND]=", &Reader::Window},
+            {"[WND]=", &Reader::Window},    {"[ARM]=", &Reader::ArmEvery},
         };
         return table;
     }
@@ -206,6 +207,9 @@ private:
             FLAGTOOLTIP = *flag;
             apply_.tooltip = true;
         }
+    }
+    void ArmEvery(const std::string& v) {
+        if (auto flag = YesNo(v)) ARMEVERY = *flag != 0;
     }
     void Hover(const std::string& v) {
         if (auto flag = YesNo(v)) FLAGHOVER = *flag;

@@ -2,6 +2,7 @@
 // shortcut keys and the window rectangle last. Window thread.
 #include "core/log_sink.h"
 #include "engine/engine_state.h"
+#include "engine/run_arming.h"
 #include "engine/start_recent.h"
 #include "inspect/running_vars.h"
 #include "sourceview/keyword_scan.h"
@@ -70,6 +71,8 @@ std::string INI_TEXT(const TINIRECT& window) {
     w.Put("[LOG]=", FLAGLOG);
     w.Put("[PST]=", static_cast<uint32_t>(PROCSORT));
     w.Put("[FLT]=", FLAGTRACE);
+    // Kept only while on: the switch is for comparing the two ways of running.
+    if (ARMEVERY) w.YesNo("[ARM]=", -1);
     for (const std::string& shortcut : SHCUT_SAVED()) w.Put("[SCK]=", shortcut);
     w.Put("[WND]=", std::to_string(window.left) + "," + std::to_string(window.top) + "," +
                         std::to_string(window.right) + "," + std::to_string(window.bottom));

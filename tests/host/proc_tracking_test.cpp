@@ -336,6 +336,55 @@ TEST_F(ProcTracking, RebuildingFromTheStackKeepsWhatMatchesAndAddsTheRest) {
     EXPECT_EQ(table(), (Table{{"main", T0}, {"NOVARS", T0}, {"FACT", T0}}));
 }
 
+TEST_F(ProcTracking, RepairAfterARunPutsInAndTakesOutWhatItDidNotSee) {
+    enter(0, MAIN, STACK + 0x800);
+    enter(0, OTHER, STACK + 0x700, 1);  // returned unseen
+    enter(1, SECOND, STACK + 0x400);
+    const TVHANDLE main_item = PROCR[1].TV;
+    // FACT entered unseen under main, from main's second line; OTHER gone.
+    std::vector<WALKFRAME> walk = {{STACK + 0x600, FACT, 2}, {STACK + 0x800, MAIN, 0}};
+    EXPECT_TRUE(PROC_REPAIR_THREAD(0, walk));
+    consistent();
+    EXPECT_EQ(table(), (Table{{"main", T0}, {"SECOND", T1}, {"FACT", T0}}));
+    EXPECT_EQ(PROCR[1].TV, main_item);  // kept, not made again
+    EXPECT_EQ(PROCR[1].CL, -1);
+    EXPECT_EQ(PROCR[3].SK, STACK + 0x600u);
+    EXPECT_EQ(PROCR[3].CL, 2);
+    // Made as an entry makes it: its thread-tree child reads as an entry's does.
+    bool entry_label = false;
+    for (const auto& [item, i] : view.items) entry_label |= i.text == "Proc : FACT";
+    EXPECT_TRUE(entry_label);
+    // The same walk again changes nothing; a calling line taken at a run's entry is corrected.
+    PROCR[3].CL = 7;
+    EXPECT_FALSE(PROC_REPAIR_THREAD(0, walk));
+    EXPECT_EQ(PROCR[3].CL, 2);
+    // A thread stopped outside the program's code shows nothing to judge by: its chain stays.
+    EXPECT_FALSE(PROC_REPAIR_THREAD(1, {}));
+    EXPECT_EQ(table(), (Table{{"main", T0}, {"SECOND", T1}, {"FACT", T0}}));
+    // A walk that ends at a frame outside the program (a procedure called back by the runtime)
+    // reaches only the frames below it: the instances above stay.
+    std::vector<WALKFRAME> callback = {{STACK + 0x300, NOVARS, 0}};
+    EXPECT_TRUE(PROC_REPAIR_THREAD(0, callback));
+    EXPECT_EQ(table(), (Table{{"main", T0}, {"SECOND", T1}, {"FACT", T0}, {"NOVARS", T0}}));
+}
+
+TEST_F(ProcTracking, AStackPointerAboveAFrameMeansItsInstanceReturned) {
+    enter(0, MAIN, STACK + 0x800);
+    enter(0, FACT, STACK + 0x700);
+    enter(0, FACT, STACK + 0x600);
+    enter(1, SECOND, STACK + 0x400);
+    // Inside the newest FACT: nothing returned.
+    EXPECT_FALSE(PROC_POP_RETURNED(0, STACK + 0x5F0));
+    // Back in the first FACT: the newest instance's frame lies below the stack pointer.
+    EXPECT_TRUE(PROC_POP_RETURNED(0, STACK + 0x640));
+    consistent();
+    EXPECT_EQ(table(), (Table{{"main", T0}, {"FACT", T0}, {"SECOND", T1}}));
+    // Above every frame: the thread's first instance stays, the other thread's are not touched.
+    EXPECT_TRUE(PROC_POP_RETURNED(0, STACK + 0x900));
+    EXPECT_EQ(table(), (Table{{"main", T0}, {"SECOND", T1}}));
+    EXPECT_FALSE(PROC_POP_RETURNED(0, STACK + 0x900));
+}
+
 TEST_F(ProcTracking, FollowingAProcedureArmsOrDisarmsItsLinesOnly) {
     PROC[OTHER].TV = 555;
     PROC_ACTIV(555, 2);

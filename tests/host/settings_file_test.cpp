@@ -8,6 +8,7 @@
 #include "core/log_sink.h"
 #include "core/messages.h"
 #include "engine/engine_state.h"
+#include "engine/run_arming.h"
 #include "engine/start_recent.h"
 #include "host/loader_support.h"
 #include "inspect/running_vars.h"
@@ -198,6 +199,17 @@ TEST_F(SettingsFile, CompilerAndEditorPathsAreCompletedAndChecked) {
     EXPECT_EQ(IDEEXE, "C:\\ed\\edit.exe");
 }
 
+TEST_F(SettingsFile, TheSwitchKeepingEveryLineArmedIsKeptOnlyWhileOn) {
+    ARMEVERY = false;
+    EXPECT_EQ(INI_TEXT({0, 0, 800, 600}).find("[ARM]="), std::string::npos);
+    Load("[ARM]=TRUE\r\n");
+    EXPECT_TRUE(ARMEVERY);
+    EXPECT_EQ(Problems(), "");
+    EXPECT_NE(INI_TEXT({0, 0, 800, 600}).find("\r\n[ARM]=TRUE\r\n"), std::string::npos);
+    Load("[ARM]=FALSE\r\n");
+    EXPECT_FALSE(ARMEVERY);
+}
+
 TEST_F(SettingsFile, BadValuesKeepTheirDefaultsAndAreListedInOneMessage) {
     struct Case {
         const char* line;
@@ -209,6 +221,7 @@ TEST_F(SettingsFile, BadValuesKeepTheirDefaultsAndAreListedInOneMessage) {
         {"[CRE]=-1", "a colour"},
         {"[CCL]=blue", "a colour"},
         {"[TTP]=yes", "TRUE or FALSE"},
+        {"[ARM]=1", "TRUE or FALSE"},
         {"[HLK]=", "TRUE or FALSE"},
         {"[FTS]=0", "4 to 96"},
         {"[FTS]=99999999999999999999", "4 to 96"},
