@@ -116,6 +116,7 @@ TEST(Brkv, TheLinkIsAskedOnlyWhileAConditionIsSet) {
         bool test() override { return ++tests > 0; }
         void owner_gone(uint32_t) override {}
     } link;
+    BrkvLink* installed = BRKV_LINK();
     BRKV = TBRKV{};
     BRKV_LINK_SET(&link);
     EXPECT_FALSE(BRKV_ACTIVE());
@@ -125,8 +126,8 @@ TEST(Brkv, TheLinkIsAskedOnlyWhileAConditionIsSet) {
     EXPECT_TRUE(BRKV_ACTIVE());
     EXPECT_TRUE(BRKV_TEST());
     EXPECT_EQ(link.tests, 1);
-    BRKV_LINK_SET(nullptr);
-    EXPECT_FALSE(BRKV_TEST());
+    // A condition set with no link installed stops the run naming the link (the rooms' test).
+    BRKV_LINK_SET(installed);
     BRKV = TBRKV{};
 }
 

@@ -23,7 +23,7 @@ protected:
     // "Break on var value" on the variable's line, answered with the operator and the value.
     void SetCondition(const std::string& variable, int8_t op, const std::string& value) {
         Select(variable);
-        ModalScript script({[&](HWND box) {
+        ValuesScript script({[&](HWND box) {
             Type(box, ID_VALUE, value);
             Choose(box, ID_OPERATOR, op - 1);
             Press(box, ID_APPLY);
@@ -128,7 +128,7 @@ TEST_F(BreakOnValue, ASingleIsRefusedAndAValueOutOfRangeCannotBeApplied) {
         std::string title, opened;
         bool still_open = false;
         size_t operators = 0;
-        ModalScript script({[&](HWND box) {
+        ValuesScript script({[&](HWND box) {
                                 opened = ItemText(box, ID_VALUE);
                                 operators = static_cast<size_t>(
                                     SendDlgItemMessageA(box, ID_OPERATOR, CB_GETCOUNT, 0, 0));
@@ -151,7 +151,7 @@ TEST_F(BreakOnValue, ASingleIsRefusedAndAValueOutOfRangeCannotBeApplied) {
     // Strings compare for equality only.
     Select("S");
     size_t operators = 0;
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
         operators = static_cast<size_t>(SendDlgItemMessageA(box, ID_OPERATOR, CB_GETCOUNT, 0, 0));
         SendMessageA(box, WM_CLOSE, 0, 0);
     }});
@@ -165,7 +165,7 @@ TEST_F(BreakOnValue, TheLabelChangesTheConditionAndDeleteRemovesIt) {
     SetCondition("I", BRKV_GT, "123458");
     ASSERT_TRUE(BRKV_ACTIVE());
     std::string opened;
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
         opened = ItemText(box, ID_VALUE);
         Press(box, 104);  // "Delete"
     }});
@@ -191,7 +191,7 @@ TEST_F(BreakOnValue, AConditionOnALocalGoesWithItsInstance) {
     const int32_t row = VAR_SEARCH(PROCRNB, names, 1, 0);
     ASSERT_GT(row, 0);
     TreeView_SelectItem(TVIEWVAR, reinterpret_cast<HTREEITEM>(VRR[row].TV));
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
         Type(box, ID_VALUE, "1094861633");  // its value in the first call
         Choose(box, ID_OPERATOR, BRKV_NE - 1);
         Press(box, ID_APPLY);
@@ -218,7 +218,7 @@ TEST_F(BreakOnValue, AConditionOnAnArrayElementFollowsItsStorageAndGoesWhenItShr
     ASSERT_TRUE(FBARRAY_READ(VRR[row].INI, before));
     ASSERT_EQ(VRR[row].AD, before.PTR + 8);
     TreeView_SelectItem(TVIEWVAR, reinterpret_cast<HTREEITEM>(VRR[row].TV));
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
         Type(box, ID_VALUE, "9");
         Press(box, ID_APPLY);
     }});

@@ -243,7 +243,7 @@ TEST_F(Dump, AClickOnTheListSelectsALineOrEditsACell) {
     EXPECT_EQ(COPYBEG, 0);
     EXPECT_EQ(COPYEND, 0);
     std::string title;
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
         title = TextOf(box);
         Press(box, 104);  // "Cancel"
     }});
@@ -262,7 +262,7 @@ TEST_F(Dump, AnEditedCellIsWrittenAndTheProgramUsesIt) {
     Command(530);
     std::string title, shown;
     {
-        ModalScript script({[&](HWND box) {
+        ValuesScript script({[&](HWND box) {
             title = TextOf(box);
             shown = ItemText(box, 101);
             Type(box, 101, "5000");
@@ -343,7 +343,7 @@ TEST_F(Dump, TheDumpAddressBecomesAWatchAndABreakOnMemory) {
 
     // A Single cell stops the run once it passes 4 (at the third turn, after line 27).
     {
-        ModalScript script({[&](HWND dialog) {
+        ValuesScript script({[&](HWND dialog) {
             EXPECT_EQ(TextOf(dialog), "Test for break on value");
             Type(dialog, 101, "4");
             Choose(dialog, 102, BRKV_GT - 1);

@@ -74,7 +74,7 @@ TEST_P(ValueEdit, OutOfRangeIsRefusedWithTheTitleAndAnAcceptedValueIsWritten) {
     std::string opened, title = "(not shown)";
     bool open_after_refusal = false, unchanged = false, open_without_change = false;
     Select(c.variable);
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
                             EXPECT_EQ(TextOf(box), "Edit var value (Be carefull)");
                             opened = ItemText(box, ID_VALUE);
                             Press(box, ID_APPLY);  // nothing typed: nothing happens
@@ -119,7 +119,7 @@ TEST_F(ValueEditor, APointerShowsItsTargetAndChangingThePointedValueKeepsThePoin
     std::string address_field, pointed_field;
     bool chain = false;
     Select("PD");
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
         address_field = ItemText(box, ID_VALUE);
         pointed_field = ItemText(box, ID_POINTED);
         chain = HasChildText(box, std::to_string(db)) && GetDlgItem(box, ID_PTRDUMP) != nullptr;
@@ -137,7 +137,7 @@ TEST_F(ValueEditor, APointerShowsItsTargetAndChangingThePointedValueKeepsThePoin
 
     // "Ptr dump" points the dump at the Double.
     Select("PD");
-    ModalScript dump({[&](HWND box) { Press(box, ID_PTRDUMP); }});
+    ValuesScript dump({[&](HWND box) { Press(box, ID_PTRDUMP); }});
     Command(531);
     EXPECT_TRUE(dump.done());
     EXPECT_EQ(DUMPADR, db);
@@ -149,7 +149,7 @@ TEST_F(ValueEditor, ANullPointerHasNothingToChangeButItselfAndAStringGoesToTheDu
     ASSERT_TRUE(Start() && StepTo(18)) << Boxes();
     bool null_label = false, pointed = true, ptrdump = true;
     Select("PN");
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
         null_label = HasChildText(box, "Null address, Nothing to display");
         pointed = GetDlgItem(box, ID_POINTED) != nullptr;
         ptrdump = GetDlgItem(box, ID_PTRDUMP) != nullptr;
@@ -183,7 +183,7 @@ TEST_F(ValueEditor, TheWatchTreesEditAndDumpActOnTheWatchedValue) {
     EXPECT_EQ(LVTYP, 6);
     EXPECT_EQ(Cell(0, 1), "60000");
     std::string opened;
-    ModalScript script({[&](HWND box) {
+    ValuesScript script({[&](HWND box) {
         opened = ItemText(box, ID_VALUE);
         Type(box, ID_VALUE, "1234");
         Press(box, ID_APPLY);

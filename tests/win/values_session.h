@@ -36,16 +36,16 @@
 namespace sextant::test {
 
 // Steps run inside the next modal dialog's loop, one per timer tick, on the dialog found active.
-class ModalScript {
+class ValuesScript {
 public:
-    explicit ModalScript(std::vector<std::function<void(HWND)>> script) {
+    explicit ValuesScript(std::vector<std::function<void(HWND)>> script) {
         steps() = std::move(script);
         at() = 0;
         timer_ = SetTimer(nullptr, 0, 50, Tick);
     }
-    ~ModalScript() { KillTimer(nullptr, timer_); }
-    ModalScript(const ModalScript&) = delete;
-    ModalScript& operator=(const ModalScript&) = delete;
+    ~ValuesScript() { KillTimer(nullptr, timer_); }
+    ValuesScript(const ValuesScript&) = delete;
+    ValuesScript& operator=(const ValuesScript&) = delete;
     bool done() const { return at() >= steps().size(); }
 
 private:
