@@ -2,6 +2,7 @@
 // main window and runs its message loop. Window thread.
 #include <windows.h>
 
+#include "debuginfo/objdump_tool_win32.h"
 #include "debuginfo/tables.h"
 #include "engine/watch_link.h"
 #include "inspect/watches.h"
@@ -25,6 +26,7 @@ int Main(HINSTANCE instance) {
     FONTNAME = "Courier new";
     LOG_SINK_INIT();
     WATCH_LINK_SET(&WATCHES_LINK());
+    OBJDUMP_SET_RUNNER(&OBJDUMP_WIN32());
     if (!SINGLE_INSTANCE()) return 1;
     return WINMAIN(instance);
 }

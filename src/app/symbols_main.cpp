@@ -10,9 +10,10 @@
 #include "app/symbols_check.h"
 #include "app/symbols_modes.h"
 #include "app/symbols_options.h"
+#include "core/messages.h"
+#include "debuginfo/objdump_tool_win32.h"
 #include "debuginfo/tables.h"
 #include "engine/wide_text_win32.h"
-#include "core/messages.h"
 
 namespace sextant {
 namespace {
@@ -42,6 +43,7 @@ int Run(int argc, char** argv) {
     TABLES_PREDEFINED();
     ErrorStreamSink sink;
     UI_SET_MESSAGE_SINK(&sink);
+    OBJDUMP_SET_RUNNER(&OBJDUMP_WIN32());
     TSYMBOLSOPTIONS options;
     int code = SYMBOLS_EXIT_BAD_FILE;
     if (!SYMBOLS_OPTIONS(argc, argv, options)) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "debuginfo/objdump_tool_win32.h"
 #include "ui/settings_file_win32.h"
 
 namespace sextant::test {
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const std::string folder = sextant::test::OwnSettingsFolder();
     sextant::INI_FOLDER = folder;
+    sextant::OBJDUMP_SET_RUNNER(&sextant::OBJDUMP_WIN32());
     const int rc = RUN_ALL_TESTS();
     sextant::test::RemoveSettingsFolder(folder);
     std::fflush(stdout);
