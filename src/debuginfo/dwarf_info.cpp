@@ -130,9 +130,10 @@ bool DwarfInfoReader::ref(const char* name, uint32_t& out) const {
     return a && DW_REF_VALUE(a->value, out);
 }
 
-std::string DwarfInfoReader::text(const char* name) const {
+const std::string& DwarfInfoReader::text(const char* name) const {
+    static const std::string none;
     const Attr* a = attr(name);
-    return a ? a->value : std::string();
+    return a ? a->value : none;
 }
 
 std::string DwarfInfoReader::name_value() const {

@@ -42,7 +42,8 @@ private:
     };
     const Attr* attr(const char* name) const;
     bool ref(const char* name, uint32_t& out) const;
-    std::string text(const char* name) const;
+    // The value of the entry's attribute, empty when it has none; valid while the entry is.
+    const std::string& text(const char* name) const;
     std::string name_value() const;
     void dispatch();
     bool inside_kept_procedure() const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -139,8 +140,8 @@ namespace {
 // The recording of one procedure's lines, as the gcc back end's stabs are recorded.
 class ProcLines {
 public:
-    ProcLines(int32_t proc, const std::vector<int32_t>& sources, CodeBytes& code)
-        : p_(proc), sources_(sources), code_(code), first_(LINENB + 1) {}
+    ProcLines(int32_t proc, const std::function<int32_t(int32_t)>& source_of, CodeBytes& code)
+        : p_(proc), source_of_(source_of), code_(code), first_(LINENB + 1) {}
 
     void row(const DwLineRow& r, uint32_t address, bool at_entry);
     void end();
@@ -153,7 +154,7 @@ private:
     void closing_brace();
 
     int32_t p_;
-    const std::vector<int32_t>& sources_;
+    const std::function<int32_t(int32_t)>& source_of_;  // SOURCE index of a listing file
     CodeBytes& code_;
     int32_t first_;          // RLINE index of the procedure's entry line
     bool entry_ = false;     // the entry line is recorded
@@ -210,9 +211,12 @@ bool ProcLines::wanted(int32_t nu, uint16_t sx) {
 }
 
 void ProcLines::row(const DwLineRow& r, uint32_t address, bool at_entry) {
-    const uint16_t sx = r.file >= 0 ? static_cast<uint16_t>(sources_[static_cast<size_t>(r.file)]) : 0;
     if (!entry_) {
-        // The entry is the procedure's first instruction, in whatever file gcc numbered it.
+        // The entry is the procedure's first instruction, numbered with the first line of a BASIC
+        // source (gcc may number the C function's header in the C file): a procedure without
+        // one has no lines.
+        if (r.file < 0) return;
+        const uint16_t sx = static_cast<uint16_t>(source_of_(r.file));
         add(PROC[p_].DB, r.line, sx);
         if (LINENB < first_) return;
         entry_ = header_ = true;
@@ -229,6 +233,7 @@ void ProcLines::row(const DwLineRow& r, uint32_t address, bool at_entry) {
         prevfile_ = r.file;
     }
     if (r.file < 0 || address == PROC[p_].DB) return;
+    const uint16_t sx = static_cast<uint16_t>(source_of_(r.file));
     if (r.line > PROC[p_].LASTLINE) PROC[p_].LASTLINE = r.line;
     if (!wanted(r.line, sx)) return;
     add(address, r.line, sx);
@@ -296,19 +301,24 @@ void ProcLines::end() {
 bool DW_LINES_RECORD(const DwarfLineReader& lines, const std::string& COMPDIR, uint32_t ADRDIFF,
                      CodeBytes& code) {
     const int32_t before = SOURCENB, lines_before = LINENB;
-    std::vector<int32_t> sources;
-    for (const std::string& written : lines.files()) {
-        std::string name = SOURCE_NAME_TEXT(written);
+    // A source is registered when a line of a procedure loaded names it: the listing also holds
+    // the files of the units that are not loaded.
+    std::vector<int32_t> sources(lines.files().size(), -1);
+    const std::function<int32_t(int32_t)> source_of = [&](int32_t file) {
+        int32_t& slot = sources[static_cast<size_t>(file)];
+        if (slot >= 0) return slot;
+        std::string name = SOURCE_NAME_TEXT(lines.files()[static_cast<size_t>(file)]);
         if (!absolute(name)) name = COMPDIR + name;
         name = lower(name);
-        int32_t found = CHECK_SOURCE(name);
-        if (found < 0 && SOURCENB < SRCMAX) {
+        slot = CHECK_SOURCE(name);
+        if (slot < 0 && SOURCENB < SRCMAX) {
             SOURCE[++SOURCENB] = name;
             SRCCOMP[SOURCENB] = 2;
-            found = SOURCENB;
+            slot = SOURCENB;
         }
-        sources.push_back(std::max(found, 0));
-    }
+        slot = std::max(slot, 0);
+        return slot;
+    };
     // The procedures in address order, each with its rows in listing order: RLINE ascends.
     std::vector<int32_t> procs;
     for (int32_t i = PRCBEG; i <= PROCNB; ++i) procs.push_back(i);
@@ -328,7 +338,7 @@ bool DW_LINES_RECORD(const DwarfLineReader& lines, const std::string& COMPDIR, u
         for (auto it = from; it != by_address.end() && it->first < proc.ED; ++it) mine.push_back(it->second);
         if (mine.empty()) continue;
         std::sort(mine.begin(), mine.end());  // listing order
-        ProcLines pl(p, sources, code);
+        ProcLines pl(p, source_of, code);
         for (size_t k : mine) {
             const DwLineRow& r = lines.rows()[k];
             const uint32_t address = r.address + ADRDIFF;
