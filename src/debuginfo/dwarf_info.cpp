@@ -403,6 +403,8 @@ void DwarfInfoReader::variable() {
             UI_MESSAGE("Unknown DW_OP ", tag_line_ + " " + text("DW_AT_location"));
             base = 0;
         }
+        // A module-level variable lives at an address: elsewhere it has no place to be read.
+        if (module_level) return;
     }
     const int32_t ADR = base + static_cast<int32_t>(loc.value);
     if (starts(NM, "fb$result$")) {

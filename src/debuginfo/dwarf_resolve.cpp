@@ -56,12 +56,16 @@ private:
     const std::unordered_map<uint32_t, int32_t>& c_base_;
 };
 
+// A reference to no entry of the listing becomes Unknown: left as an offset, it could be taken
+// for the index of another type.
 void translate(const IndexMap& m, int32_t& ref, const std::string& text_if_missing) {
     int32_t j = 0;
-    if (m.find(ref, j))
+    if (m.find(ref, j)) {
         ref = j;
-    else
-        UI_MESSAGE("Replace dwarf", text_if_missing);
+        return;
+    }
+    UI_MESSAGE("Replace dwarf", text_if_missing);
+    ref = TYPE_UNKNOWN;
 }
 
 bool is_descriptor(int32_t t) {

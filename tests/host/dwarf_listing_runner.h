@@ -20,6 +20,7 @@ public:
     std::map<std::string, size_t> cut_after;    // option -> lines handed out before the end
     std::map<std::string, ObjdumpRun> outcome;  // option -> what the run reports
     std::string listing_base;                   // tests/dwarf/<base>.*.txt; empty: the image's name
+    std::map<std::string, std::string> text;    // option -> a listing given here instead
 
     std::string folder() const override { return "C:\\sextant"; }
     bool available() const override { return true; }
@@ -32,12 +33,14 @@ public:
             base = image.substr(image.find_last_of("\\/") + 1);
             base = base.substr(0, base.rfind('.'));
         }
-        std::ifstream in(std::string(SEXTANT_SOURCE_DIR) + "/tests/dwarf/" + base + "." + kind + ".txt");
-        std::string text;
+        std::ifstream file(std::string(SEXTANT_SOURCE_DIR) + "/tests/dwarf/" + base + "." + kind + ".txt");
+        std::istringstream given(text.count(options) ? text.at(options) : std::string());
+        std::istream& in = text.count(options) ? static_cast<std::istream&>(given) : file;
+        std::string one;
         const auto cut = cut_after.find(options);
-        for (size_t n = 0; std::getline(in, text); ++n) {
+        for (size_t n = 0; std::getline(in, one); ++n) {
             if (cut != cut_after.end() && n >= cut->second) break;
-            line(local(text));
+            line(local(one));
         }
         const auto o = outcome.find(options);
         return o == outcome.end() ? ObjdumpRun{} : o->second;
