@@ -266,7 +266,8 @@ TEST_F(MainMenus, MenuItemsFollowTheDebuggerState) {
         EXPECT_TRUE(Grayed(MENUVAR, MENUPOS_ARRAYTRACKING, MF_BYPOSITION));
         EXPECT_EQ(Grayed(MENUEDIT, MENUPOS_ASMDATA, MF_BYPOSITION), !running);
         EXPECT_EQ(Grayed(MENUEDIT2, 519, MF_BYCOMMAND), !running);
-        EXPECT_TRUE(Grayed(MENUEDIT2, 517, MF_BYCOMMAND));  // the disassembly is not there yet
+        EXPECT_EQ(Grayed(MENUEDIT2, 517, MF_BYCOMMAND), !running);  // the disassembly of a line
+        EXPECT_EQ(Grayed(MENUEDIT2, 514, MF_BYCOMMAND), !running);  // "Line Address"
         // Items no rule names keep their state: "Hide log file" gray since start-up.
         EXPECT_TRUE(Grayed(MENUTOOLS, 597, MF_BYCOMMAND));
         EXPECT_FALSE(Grayed(MENUTOOLS, 599, MF_BYCOMMAND));
