@@ -28,6 +28,9 @@ std::string hex(uint32_t v) {
 class IndexMap {
 public:
     explicit IndexMap(const std::unordered_map<uint32_t, int32_t>& c_base) : c_base_(c_base) {
+        // The parsers' own mark of a pointer or procedure type without target (no DWARF entry
+        // lies at offset 7).
+        map_.emplace(static_cast<uint32_t>(TYPE_VOID), TYPE_VOID);
         for (int32_t j = 1; j <= TYPE_LASTPREDEF; ++j) {
             if (UDT[j].INDEX > 0) map_.emplace(static_cast<uint32_t>(UDT[j].INDEX), j);
             if (UDT[j].TYP > 0) map_.emplace(static_cast<uint32_t>(UDT[j].TYP), j);

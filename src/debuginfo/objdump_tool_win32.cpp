@@ -1,12 +1,17 @@
-// Running objdump.exe with its output read through an anonymous pipe. The pipe is only read
-// when it holds data, so a child that hangs or writes without end cannot hold the caller: after
-// the time limit it is ended and what it left in the pipe read. Debug thread (DWARF) or window
-// thread (disassembly).
+// Running objdump.exe with its output read through an anonymous pipe on a thread of its own, so
+// that a child that hangs or writes without end cannot hold the caller: after the time limit it
+// is ended and what it left in the pipe read. Debug thread (DWARF) or window thread
+// (disassembly); the reading thread lives for one run.
 #include "debuginfo/objdump_tool_win32.h"
 
 #include <windows.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sextant {
@@ -59,21 +64,67 @@ std::string own_folder() {
     return narrow(cut == std::wstring::npos ? std::wstring() : w.substr(0, cut));
 }
 
-// Reads what the pipe holds now; false once the pipe is closed and empty.
-bool drain(HANDLE pipe, ListingSplitter& lines, std::vector<char>& buffer, bool& got) {
-    got = false;
-    DWORD available = 0;
-    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
-    while (available > 0) {
-        DWORD read = 0;
-        const DWORD want = available < buffer.size() ? available : static_cast<DWORD>(buffer.size());
-        if (!ReadFile(pipe, buffer.data(), want, &read, nullptr) || read == 0) return false;
-        lines.feed(buffer.data(), read);
-        available -= read;
-        got = true;
+// The pipe read on a thread of its own with blocking reads, the chunks handed to the caller's
+// thread through a short queue: objdump writes at its own pace, and the caller waits for data
+// or for the time limit, never on the pipe itself. The queue is bounded: a reader ahead of the
+// caller waits for room.
+class PipeReader {
+public:
+    explicit PipeReader(HANDLE pipe) : pipe_(pipe), thread_([this] { loop(); }) {}
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+    ~PipeReader() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        room_.notify_all();
+        thread_.join();
     }
-    return true;
-}
+    // The next chunk, waiting at most until `deadline`; false at the end of the output (`ended`)
+    // or when the deadline passed first.
+    bool next(std::vector<char>& chunk, std::chrono::steady_clock::time_point deadline, bool& ended) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        data_.wait_until(lock, deadline, [&] { return !chunks_.empty() || done_; });
+        ended = chunks_.empty() && done_;
+        if (chunks_.empty()) return false;
+        chunk = std::move(chunks_.front());
+        chunks_.pop_front();
+        room_.notify_one();
+        return true;
+    }
+
+private:
+    static constexpr size_t CHUNK = 64 << 10, QUEUED_MAX = 16;
+
+    void loop() {
+        for (;;) {
+            std::vector<char> chunk(CHUNK);
+            DWORD read = 0;
+            const bool got =
+                ReadFile(pipe_, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr) && read > 0;
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!got) break;
+            chunk.resize(read);
+            room_.wait(lock, [&] { return chunks_.size() < QUEUED_MAX || stopping_; });
+            if (stopping_) break;
+            chunks_.push_back(std::move(chunk));
+            data_.notify_one();
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+        data_.notify_all();
+    }
+
+    HANDLE pipe_;
+    std::mutex mutex_;
+    std::condition_variable data_, room_;
+    std::deque<std::vector<char>> chunks_;
+    bool done_ = false, stopping_ = false;
+    std::thread thread_;
+};
+
+constexpr DWORD PIPE_SIZE = 1u << 20;
 
 }  // namespace
 
@@ -100,7 +151,9 @@ ObjdumpRun ObjdumpWin32::run(const std::string& options, const std::string& imag
     const std::string tool = tool_.empty() ? own_folder() + "\\objdump.exe" : tool_;
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Handle read_end, write_end;
-    if (!CreatePipe(read_end.out(), write_end.out(), &inherit, 0)) {
+    // NOTE(2026-12-25): with Wine's default pipe of a few KB objdump waits on every write for
+    // the reader; a large pipe lets it write its listing at its own pace.
+    if (!CreatePipe(read_end.out(), write_end.out(), &inherit, PIPE_SIZE)) {
         result.status = ObjdumpStatus::NO_PIPE;
         result.error = GetLastError();
         return result;
@@ -126,28 +179,27 @@ ObjdumpRun ObjdumpWin32::run(const std::string& options, const std::string& imag
     }
     Handle process(pi.hProcess), thread(pi.hThread);
     ListingSplitter lines(line);
-    std::vector<char> buffer(64 << 10);
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds_) * 1000;
-    bool got = false;
-    while (drain(read_end.get(), lines, buffer, got)) {
-        if (got) continue;
-        if (WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) {
-            // Ended: what it wrote last is still in the pipe.
-            while (drain(read_end.get(), lines, buffer, got) && got) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds_);
+    {
+        PipeReader reader(read_end.get());
+        std::vector<char> chunk;
+        bool ended = false;
+        for (;;) {
+            if (reader.next(chunk, deadline, ended)) {
+                lines.feed(chunk.data(), chunk.size());
+                continue;
             }
-            break;
-        }
-        if (GetTickCount64() >= deadline) {
+            if (ended) break;
+            // The time limit: objdump is ended, which closes the pipe's other end and so ends the
+            // reader's last read; what it wrote until then is read.
             TerminateProcess(process.get(), 1);
             WaitForSingleObject(process.get(), 5000);
             result.status = ObjdumpStatus::TIMED_OUT;
             result.seconds = seconds_;
-            while (drain(read_end.get(), lines, buffer, got) && got) {
-            }
+            const auto drain = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (reader.next(chunk, drain, ended)) lines.feed(chunk.data(), chunk.size());
             break;
         }
-        // Nothing to read: wait a little for the child, which ends the pipe when it exits.
-        WaitForSingleObject(process.get(), 1);
     }
     lines.finish();
     WaitForSingleObject(process.get(), 5000);

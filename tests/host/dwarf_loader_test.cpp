@@ -105,6 +105,8 @@ TEST_F(DwarfLoader, TheGccLayoutGivesTheTablesOfItsStabs) {
         SCOPED_TRACE(build);
         TABLES_RESET();
         messages.shown.clear();
+        // Subs are told from functions without the predefined Void's own mark.
+        UDT[TYPE_VOID].INDEX = 0;
         auto image = load_fixture(build);
         ASSERT_TRUE(image);
         EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].caption << ": " << messages.shown[0].text;

@@ -43,6 +43,11 @@ TEST(Disassembly, LineAddressAndTheListingsOfALineAndItsProcedure) {
     SourceSession s;
     ASSERT_TRUE(s.start(FIXTURE_PATH("gccflow_dwarf.exe"))) << s.state();
     ASSERT_GT(LINENB, 30);
+    // The pane of gccflow.bas shown and filled.
+    ASSERT_TRUE(PUMP_UNTIL([] {
+        return RICHEDITCUR.load() && SHWTAB == RLINE[1].SX &&
+               SendMessageW(RICHEDITCUR, EM_GETLINECOUNT, 0, 0) >= 47;
+    })) << s.state();
 
     // Line 10 of gccflow.bas, "t = n * 3", in Triple.
     CaretOn(9);
