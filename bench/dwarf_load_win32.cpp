@@ -31,7 +31,7 @@ double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The best of three: the first run also warms the file cache and Wine's process start.
+// The best of two: the first run also warms the file cache and Wine's process start.
 void RunDwarfLoad() {
     const std::string program = Beside(FIXTURE);
     ObjdumpWin32& objdump = OBJDUMP_WIN32();
@@ -41,7 +41,7 @@ void RunDwarfLoad() {
     }
     double best_objdump = 1e30, best_load = 1e30;
     size_t listed = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         listed = 0;
         auto begin = std::chrono::steady_clock::now();
         for (const char* option : {"--dwarf=info", "--dwarf=decodedline"})
