@@ -19,6 +19,7 @@ namespace sextant {
 namespace {
 
 constexpr int32_t DIMS_MAX = 5;
+constexpr size_t ATTRS_MAX = 64;
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -87,12 +88,6 @@ int32_t c_base_type(const std::string& NM) {
     return 0;
 }
 
-bool udt_full(const char* title) {
-    if (UDTMAX < TYPESTORABLE) return false;
-    UI_MESSAGE(title, "Max limit reached 80000");
-    return true;
-}
-
 }  // namespace
 
 DwarfInfoReader::DwarfInfoReader(const std::string& NFILE, uint32_t ADRDIFF, bool is_dll)
@@ -111,12 +106,21 @@ void DwarfInfoReader::line(std::string_view text) {
         return;
     }
     DwAttrLine a;
-    if (have_entry_ && DW_ATTR_LINE(text, a)) attrs_.push_back({std::string(a.name), std::string(a.value)});
+    // An entry has a dozen attributes: more are no entry of the compiler's, and are not kept.
+    if (have_entry_ && attrs_.size() < ATTRS_MAX && DW_ATTR_LINE(text, a))
+        attrs_.push_back({std::string(a.name), std::string(a.value)});
 }
 
 void DwarfInfoReader::finish() {
     if (have_entry_) dispatch();
     have_entry_ = false;
+}
+
+// A full table refuses each further entry; the user is told once per kind and loading.
+bool DwarfInfoReader::full(const char* title) {
+    if (UDTMAX < TYPESTORABLE) return false;
+    if (told_.insert(title).second) UI_MESSAGE(title, "Max limit reached 80000");
+    return true;
 }
 
 const DwarfInfoReader::Attr* DwarfInfoReader::attr(const char* name) const {
@@ -234,7 +238,7 @@ void DwarfInfoReader::compile_unit() {
 }
 
 void DwarfInfoReader::add_type(int32_t what, const char* full_title) {
-    if (udt_full(full_title)) return;
+    if (full(full_title)) return;
     ++UDTMAX;
     TYPE_SLOT_FILLED(UDTMAX);
     TUDT& u = UDT[UDTMAX];
@@ -255,7 +259,7 @@ void DwarfInfoReader::record(bool is_union) {
     }
     // The compiler's string descriptor, named or not, is the predefined String.
     if (NM == "_string" || (NM.empty() && size == 12 && !is_union)) return;
-    if (udt_full("Storing UDT")) return;
+    if (full("Storing UDT")) return;
     if (!NM.empty()) REMOVE_GCC(NM);
     add_type(1, "Storing UDT");
     TUDT& u = UDT[UDTMAX];
@@ -268,7 +272,7 @@ void DwarfInfoReader::record(bool is_union) {
 void DwarfInfoReader::member() {
     if (!record_ || parent_tag() != (union_ ? "DW_TAG_union_type" : "DW_TAG_structure_type")) return;
     if (CUDTNB >= CUDTMAX) {
-        UI_MESSAGE("Storing CUDT", "Max limit reached 100000");
+        if (told_.insert("Storing CUDT").second) UI_MESSAGE("Storing CUDT", "Max limit reached 100000");
         return;
     }
     ++CUDTNB;
@@ -292,7 +296,7 @@ void DwarfInfoReader::member() {
 }
 
 void DwarfInfoReader::pointer_like(int32_t what, const char* full_title, const char* name, bool follow) {
-    if (udt_full(full_title)) return;
+    if (full(full_title)) return;
     add_type(what, full_title);
     TUDT& u = UDT[UDTMAX];
     uint32_t target = 0;
@@ -308,7 +312,7 @@ void DwarfInfoReader::pointer_like(int32_t what, const char* full_title, const c
 }
 
 void DwarfInfoReader::array() {
-    if (udt_full("Storing UDT array")) return;
+    if (full("Storing UDT array")) return;
     add_type(3, "Storing UDT array");
     uint32_t target = 0;
     ref("DW_AT_type", target);
@@ -339,7 +343,7 @@ void DwarfInfoReader::named(uint32_t target, bool has_target) {
         if (!index_only) UDT[pre].TYP = has_target ? static_cast<int32_t>(target) : -1;
         return;
     }
-    if (udt_full("Storing UDT basictype")) return;
+    if (full("Storing UDT basictype")) return;
     add_type(5, "Storing UDT basictype");
     TUDT& u = UDT[UDTMAX];
     u.NM = NM;
@@ -359,7 +363,7 @@ void DwarfInfoReader::base_type() {
 }
 
 void DwarfInfoReader::enumeration() {
-    if (udt_full("Storing UDT basictype")) return;
+    if (full("Storing UDT basictype")) return;
     add_type(5, "Storing UDT basictype");
     TUDT& u = UDT[UDTMAX];
     std::string NM = name_value();

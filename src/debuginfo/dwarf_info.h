@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,7 @@ private:
     void parameter();
     void procedure();
     void not_managed();
+    bool full(const char* title);
 
     std::string expected_;
     uint32_t ADRDIFF_;
@@ -86,6 +88,7 @@ private:
     std::unordered_map<uint32_t, Attr> declared_;  // declarations' name and type, by offset
     std::unordered_map<uint32_t, uint32_t> declared_type_;
     std::unordered_map<uint32_t, int32_t> c_base_;
+    std::set<std::string> told_;  // the limit messages shown
 };
 
 }  // namespace sextant

@@ -60,7 +60,8 @@ bool DW_TAG_LINE(std::string_view line, DwTagLine& out) {
     const size_t open = line.find_first_not_of(' ');
     if (open == std::string_view::npos || line[open] != '<') return false;
     int64_t depth = 0;
-    if (!read_decimal(line, open + 1, depth) || depth < 0 || depth > 1000000) return false;
+    // Real nesting is a few levels: a deeper one is no tag line of a listing Sextant reads.
+    if (!read_decimal(line, open + 1, depth) || depth < 0 || depth > DW_DEPTH_MAX) return false;
     const size_t second = line.find("><", open);
     if (second == std::string_view::npos) return false;
     size_t end = 0;

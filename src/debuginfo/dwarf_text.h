@@ -8,6 +8,8 @@
 
 namespace sextant {
 
+constexpr int32_t DW_DEPTH_MAX = 256;
+
 // " <1><2629>: Abbrev Number: 4 (DW_TAG_structure_type)"; an end-of-children mark has no tag.
 struct DwTagLine {
     int32_t depth = 0;

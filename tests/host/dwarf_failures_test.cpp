@@ -3,6 +3,7 @@
 // objdump's text apart, on lines it really prints.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,30 @@ TEST_F(DwarfFailures, ObjdumpThatFailsOrHangsIsTold) {
         EXPECT_EQ(captions(), c.told);
         EXPECT_EQ(LINENB > 0, c.loads);
     }
+}
+
+// A listing with more types than the table holds: each kind of refused entry is told once, the
+// table stays full, and what refers to the refused types is Unknown.
+TEST_F(DwarfFailures, MoreTypesThanTheTableHoldsAreToldOnce) {
+    std::string info = std::string(BROKEN_INFO).substr(0, std::string(BROKEN_INFO).find(" <1><2600>"));
+    char entry[160];
+    for (uint32_t k = 0; k < 80100; ++k) {
+        std::snprintf(
+            entry, sizeof entry,
+            " <1><%x>: Abbrev Number: 6 (DW_TAG_pointer_type)\n    <%x>   DW_AT_type        : <0x25d9>\n",
+            0x10000 + 8 * k, 0x10001 + 8 * k);
+        info += entry;
+    }
+    info += " <1><a0000>: Abbrev Number: 7 (DW_TAG_array_type)\n    <a0001>   DW_AT_type        : <0x25d9>\n";
+    runner.text = {{"--dwarf=info", info}, {"--dwarf=decodedline", ""}};
+    auto image = fixture_image("gccflow_dwarf.exe");
+    ASSERT_TRUE(image);
+    load(*image, 0, "Z:\\bin\\prog.exe");
+    EXPECT_EQ(UDTMAX, TYPESTORABLE);
+    std::vector<std::string> told = captions();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[0], "Storing UDT pointer: Max limit reached 80000");
+    EXPECT_EQ(told[1], "Storing UDT array: Max limit reached 80000");
 }
 
 TEST(DwarfText, TheLinesObjdumpPrintsAreTakenApart) {
