@@ -123,6 +123,10 @@ int32_t DW_EXTRACT(const std::string& NFILE, uint32_t ADRDIFF, int32_t DLLFLAG, 
         reason = "The DWARF line table of " + info.expected_unit() + " names no BASIC source";
         return 0;
     }
+    // The program's main source is that of its module-level code.
+    if (DLLFLAG == 0)
+        for (int32_t i = PRCBEG; i <= PROCNB; ++i)
+            if (PROC[i].NM == "main") DBGMAIN = PROC[i].SR;
     return 1;
 }
 

@@ -169,6 +169,7 @@ TEST_F(DwarfLoader, TheKindsOfTypesOfTheProgramsOwnUnit) {
         for (int32_t i = 1; i <= PROCNB; ++i) names.push_back(PROC[i].NM);
         EXPECT_EQ(names, (std::vector<std::string>{"NOTE", "SQUARE", "main"}));
         EXPECT_EQ(SOURCENB, 0) << "the second module's source belongs to no procedure loaded";
+        EXPECT_EQ(DBGMAIN, 0) << "the main source";
 
         const TVRB& rec = VRB[global("REC")];
         ASSERT_GT(rec.TYP, TYPE_LASTPREDEF);
