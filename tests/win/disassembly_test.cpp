@@ -47,7 +47,10 @@ TEST(Disassembly, LineAddressAndTheListingsOfALineAndItsProcedure) {
     ASSERT_TRUE(PUMP_UNTIL([] {
         return RICHEDITCUR.load() && SHWTAB == RLINE[1].SX &&
                SendMessageW(RICHEDITCUR, EM_GETLINECOUNT, 0, 0) >= 47;
-    })) << s.state();
+    })) << s.state()
+        << ", pane " << RICHEDITCUR.load() << " of source " << SHWTAB << " holding "
+        << SendMessageW(RICHEDITCUR, EM_GETLINECOUNT, 0, 0) << " lines, sources " << SOURCENB + 1 << " "
+        << SOURCE[0] << " " << s.boxes.all();
 
     // Line 10 of gccflow.bas, "t = n * 3", in Triple.
     CaretOn(9);
