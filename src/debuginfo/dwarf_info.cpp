@@ -379,13 +379,13 @@ void DwarfInfoReader::variable() {
     std::string NM = name_value();
     uint32_t type = 0;
     ref("DW_AT_type", type);
-    uint32_t spec = 0;
-    if (ref("DW_AT_specification", spec)) {
+    uint32_t declared_at = 0;
+    if (ref("DW_AT_specification", declared_at)) {
         // The definition of a variable declared earlier in the unit: name and type are there.
-        const auto d = declared_.find(spec);
+        const auto d = declared_.find(declared_at);
         if (d == declared_.end()) return;
         NM = d->second.name;
-        type = declared_type_[spec];
+        type = declared_type_[declared_at];
     }
     if (attr("DW_AT_declaration")) {
         declared_[tag_.offset] = {NM, ""};

@@ -19,7 +19,6 @@ public:
     std::vector<std::string> runs;              // "option image" of each run
     std::map<std::string, size_t> cut_after;    // option -> lines handed out before the end
     std::map<std::string, ObjdumpRun> outcome;  // option -> what the run reports
-    std::string listing_base;                   // tests/dwarf/<base>.*.txt; empty: the image's name
     std::map<std::string, std::string> text;    // option -> a listing given here instead
 
     std::string folder() const override { return "C:\\sextant"; }
@@ -28,11 +27,9 @@ public:
     ObjdumpRun run(const std::string& options, const std::string& image, const ListingLine& line) override {
         runs.push_back(options + " " + image);
         const std::string kind = options == "--dwarf=info" ? "info" : "lines";
-        std::string base = listing_base;
-        if (base.empty()) {
-            base = image.substr(image.find_last_of("\\/") + 1);
-            base = base.substr(0, base.rfind('.'));
-        }
+        // tests/dwarf/<the image's name>.info.txt and .lines.txt
+        std::string base = image.substr(image.find_last_of("\\/") + 1);
+        base = base.substr(0, base.rfind('.'));
         std::ifstream file(std::string(SEXTANT_SOURCE_DIR) + "/tests/dwarf/" + base + "." + kind + ".txt");
         std::istringstream given(text.count(options) ? text.at(options) : std::string());
         std::istream& in = text.count(options) ? static_cast<std::istream&>(given) : file;
