@@ -9,6 +9,7 @@
 
 #include "app/rooms.h"
 #include "bench_registry.h"
+#include "debuginfo/objdump_tool_win32.h"
 #include "ui/settings_file_win32.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
     sextant::INI_FOLDER = std::string(temp) + "sextant-bench-without-settings";
+    sextant::OBJDUMP_SET_RUNNER(&sextant::OBJDUMP_WIN32());
     for (const auto& entry : sextant::bench::REGISTRY()) {
         bool wanted = argc < 2;
         for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], entry.name) == 0;

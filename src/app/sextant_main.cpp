@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/rooms.h"
+#include "debuginfo/objdump_tool_win32.h"
 #include "debuginfo/tables.h"
 #include "engine/watch_link.h"
 #include "inspect/watches.h"
@@ -30,6 +31,7 @@ int Main(HINSTANCE instance) {
     ROOMS_CONNECT();
     WATCH_LINK_SET(&WATCHES_LINK());
     WATCH_SETTINGS_OPEN = SETTINGS_OPEN;
+    OBJDUMP_SET_RUNNER(&OBJDUMP_WIN32());
     if (!SINGLE_INSTANCE()) return 1;
     return WINMAIN(instance);
 }

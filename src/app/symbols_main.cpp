@@ -12,6 +12,7 @@
 #include "app/symbols_modes.h"
 #include "app/symbols_options.h"
 #include "core/messages.h"
+#include "debuginfo/objdump_tool_win32.h"
 #include "debuginfo/tables.h"
 #include "engine/wide_text_win32.h"
 
@@ -44,6 +45,7 @@ int Run(int argc, char** argv) {
     ROOMS_CONNECT();
     ErrorStreamSink sink;
     UI_SET_MESSAGE_SINK(&sink);
+    OBJDUMP_SET_RUNNER(&OBJDUMP_WIN32());
     TSYMBOLSOPTIONS options;
     int code = SYMBOLS_EXIT_BAD_FILE;
     if (!SYMBOLS_OPTIONS(argc, argv, options)) {

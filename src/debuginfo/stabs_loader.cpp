@@ -10,6 +10,7 @@
 #include "core/debuggee_memory.h"
 #include "core/messages.h"
 #include "core/view.h"
+#include "debuginfo/dwarf_loader.h"
 #include "debuginfo/load_follow_up.h"
 #include "debuginfo/source_files.h"
 #include "debuginfo/stabs_bulk.h"
@@ -85,16 +86,6 @@ ImageLayout read_layout(DebuggeeMemory& memory, uint32_t EXEBASE, int32_t DLLFLA
         if (size) l.sections.push_back({EXEBASE + va, std::min(size, SECTION_CAP)});
     }
     return l;
-}
-
-// The DWARF loader (DW_EXTRACT) takes over an image without stabs. It returns 1 when it loaded
-// something, 0 otherwise; -1 says it was not called. The DWARF loader is not part of Sextant
-// yet, so such an image loads nothing. Its call belongs here:
-//     if (UDTMAX < 17) UDTMAX = 17;
-//     return DW_EXTRACT(NFILE, DLLDELTA);
-int32_t DWARF_HANDOVER(const std::string& NFILE, uint32_t DLLDELTA) {
-    (void)NFILE, (void)DLLDELTA;
-    return -1;
 }
 
 // Whether the image's long-named sections hold the name of a BASIC source (".bas" ending a
@@ -202,7 +193,16 @@ void DEBUG_EXTRACT(uint32_t EXEBASE, const std::string& NFILE, int32_t DLLFLAG) 
     // The whole table is read first: images linked with the C runtime have long-named sections
     // (.eh_frame) before their .stab, and only an image without stabs is one for DWARF.
     int32_t FLAGDWARF = -1;
-    if (!l.has_stab && l.has_long_names) FLAGDWARF = DWARF_HANDOVER(NFILE, EXEBASE - l.BASEIMG);
+    std::string dwarf_missing;
+    // objdump runs only on an image whose DWARF names a BASIC source: the system's libraries and
+    // the C runtime's DWARF have none, and reading their listings would hold the debuggee long.
+    const bool basic_dwarf = !l.has_stab && l.has_long_names && dwarf_names_basic_source(*memory, l);
+    if (basic_dwarf) {
+        if (UDTMAX < TYPE_LASTPREDEF) UDTMAX = TYPE_LASTPREDEF;
+        CodeBytes code(*memory, l.sections);
+        FLAGDWARF = DW_EXTRACT(NFILE, EXEBASE - l.BASEIMG, DLLFLAG, code, &dwarf_missing);
+        code.flush();
+    }
 
     if (l.BASESTAB == 0 || l.BASESTABS == 0) {
         if (FLAGDWARF == 1) {
@@ -210,9 +210,8 @@ void DEBUG_EXTRACT(uint32_t EXEBASE, const std::string& NFILE, int32_t DLLFLAG) 
             return;
         }
         if (DLLFLAG != 0) return;
-        if (dwarf_names_basic_source(*memory, l))
-            UI_MESSAGE("NO information for Debugging",
-                       "DWARF debug information is not read yet; compile with -gen gas", SX_MB_TOPMOST);
+        if (basic_dwarf)
+            UI_MESSAGE("NO information for Debugging", dwarf_missing, SX_MB_TOPMOST);
         else
             UI_MESSAGE("NO information for Debugging",
                        "Compile again with option -g\nAnd in case of GCC 4 add also '-Wc -gstabs+' or '-Wc "

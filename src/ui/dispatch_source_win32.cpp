@@ -1,5 +1,6 @@
 // The commands of the source view: the enlarged layouts and the notes box, the current-line label,
-// the lines without code and the compile information. Window thread.
+// the lines without code, the compile information, line addresses and disassembly. Window thread.
+#include "sourceview/disassembly_win32.h"
 #include "sourceview/source_load_win32.h"
 #include "sourceview/source_panes.h"
 #include "sourceview/source_panes_win32.h"
@@ -7,6 +8,7 @@
 #include "ui/dispatch_win32.h"
 #include "ui/display_state.h"
 #include "ui/main_window_win32.h"
+#include "ui/small_dialogs_win32.h"
 
 namespace sextant {
 
@@ -43,13 +45,29 @@ void CurrentLine(int32_t, int32_t) {
 void NoAccess(int32_t, int32_t) { DSP_NOACCESS(); }
 void CompileInfo(int32_t, int32_t) { COMPINFO_SH(); }
 
+TDISASMPLACE AsmPlace() {
+    return {[] { return RICHEDITCUR.load(); }, SHOWN_SOURCE(), TVIEWCUR.load(), TVIEWVAR};
+}
+void LineAddress(int32_t, int32_t) { LINE_ADR(AsmPlace()); }
+// The list window asks for its text once it exists (kinds 9, 10 and 11).
+void AsmCode(int32_t id, int32_t) {
+    HELP_DISASSEMBLE = [](HWND field, int mode) { return DISSASSEMBLE(field, mode, AsmPlace()); };
+    if (id == CMD_ASMLINE)
+        HELP_OPEN(9, "Asm code of line");
+    else if (id == CMD_ASMPROCLINE)
+        HELP_OPEN(10, "Asm code of proc (from line)");
+    else
+        HELP_OPEN(11, "Asm code of proc");
+}
+
 }  // namespace
 
 const std::vector<TCOMMAND>& DISPATCH_SOURCE_TABLE() {
     static const std::vector<TCOMMAND> table = {
         {CMD_ENLARGESOURCE, Enlarge}, {CMD_ENLARGETREES, Enlarge}, {CMD_ENLARGEMEMORY, Enlarge},
         {CMD_NOTES, Notes},           {ID_CURLINE, CurrentLine},   {CMD_NOACCESS, NoAccess},
-        {CMD_COMPINFO, CompileInfo},
+        {CMD_COMPINFO, CompileInfo},  {CMD_LINEADR, LineAddress},  {CMD_ASMLINE, AsmCode},
+        {CMD_ASMPROCLINE, AsmCode},   {CMD_ASMPROC, AsmCode},
     };
     return table;
 }

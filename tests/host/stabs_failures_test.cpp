@@ -98,7 +98,8 @@ TEST_F(StabsFailures, DwarfOfABasicSourceIsToldApartFromTheRuntimesOwn) {
         load(*image);
         expect_one_message(
             "NO information for Debugging",
-            c.basic ? "DWARF debug information is not read yet; compile with -gen gas" : NO_INFO_TEXT);
+            c.basic ? "DWARF debug information is read through objdump.exe, which is not in Sextant's folder"
+                    : NO_INFO_TEXT);
         // A library is skipped quietly in both cases.
         messages.shown.clear();
         load(*image, 1, "x.dll");

@@ -1,6 +1,7 @@
 // Single steps through a program of the gcc back end under the engine: every line a BASIC reader
 // expects, in the order it runs, through procedure headers numbered by gcc, a For loop whose Next
-// lands before its body, While, Select Case and If/Else, to the program's end. Test thread.
+// lands before its body, While, Select Case and If/Else, to the program's end; the same C with
+// stabs, with DWARF 2 and with DWARF 5 (read through objdump). Test thread.
 #include <gtest/gtest.h>
 
 #include "debuginfo/tables.h"
@@ -15,9 +16,11 @@ namespace {
 using gccflow::ExpectedStops;
 using gccflow::Stop;
 
-TEST(GccSteps, EveryLineOfTheGccLayoutStopsInTheOrderItRuns) {
+class GccSteps : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GccSteps, EveryLineOfTheGccLayoutStopsInTheOrderItRuns) {
     EngineHarness h;
-    ASSERT_TRUE(h.start("gccflow.exe"));
+    ASSERT_TRUE(h.start(GetParam()));
     int32_t i = h.wait_stop();
     ASSERT_GE(i, 1);
     EXPECT_EQ(RLINE[i].NU, 40) << "main's first statement, not its header";
@@ -38,6 +41,13 @@ TEST(GccSteps, EveryLineOfTheGccLayoutStopsInTheOrderItRuns) {
     RUN_STEP();
     EXPECT_TRUE(h.wait_end());
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, GccSteps,
+                         ::testing::Values("gccflow.exe", "gccflow_dwarf.exe", "gccflow_dwarf5.exe"),
+                         [](const auto& info) {
+                             const std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace sextant::test

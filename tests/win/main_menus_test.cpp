@@ -301,7 +301,8 @@ TEST_F(MainMenus, MenuItemsFollowTheDebuggerState) {
         EXPECT_FALSE(Grayed(MENUVAR5, CMD_ARRAYASSIGN, MF_BYCOMMAND));
         EXPECT_EQ(Grayed(MENUEDIT, MENUPOS_ASMDATA, MF_BYPOSITION), !running);
         EXPECT_EQ(Grayed(MENUEDIT2, CMD_REGISTERS, MF_BYCOMMAND), !running);
-        EXPECT_TRUE(Grayed(MENUEDIT2, CMD_ASMLINE, MF_BYCOMMAND));  // the disassembly is not there yet
+        EXPECT_EQ(Grayed(MENUEDIT2, CMD_ASMLINE, MF_BYCOMMAND), !running);  // the disassembly of a line
+        EXPECT_EQ(Grayed(MENUEDIT2, CMD_LINEADR, MF_BYCOMMAND), !running);  // "Line Address"
         // Items no rule names keep their state: "Hide log file" gray since start-up.
         EXPECT_TRUE(Grayed(MENUTOOLS, CMD_LOGHIDE, MF_BYCOMMAND));
         EXPECT_FALSE(Grayed(MENUTOOLS, CMD_FASTTIMER, MF_BYCOMMAND));

@@ -58,11 +58,14 @@ TEST_F(StartFailures, AnOrdinaryEndAfterLinesIsNotExplained) {
 }
 
 TEST_F(StartFailures, DwarfOnlyIsToldApartFromNoDebugInformation) {
+    // Its C file is gcc12.c: the DWARF holds no unit named like the program.
     TREAT_FILE(FIXTURE_PATH("gcc12_dwarf.exe"));
     std::string end = EndText();
     std::vector<ShownBox> told = boxes.with("NO information for Debugging");
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].text, "DWARF debug information is not read yet; compile with -gen gas");
+    EXPECT_EQ(told[0].text,
+              "The DWARF debug information holds no compilation unit named gcc12_dwarf.c\nThe program's own "
+              "module is the one named like the program");
     // No line of it reached: its end says how it ended.
     EXPECT_EQ(end, "END OF DEBUGGED PROCESS\nexit code 0x00000000");
 

@@ -60,6 +60,29 @@ TEST_F(SymbolsLibraries, ALibraryLoadedWithTheProgramFollowsItsTables) {
     expect_dllimport_tables({exe, preferred_base_of(exe), true}, {dll, preferred_base_of(dll)});
 }
 
+// A DWARF program and its DWARF library, read through the objdump.exe beside the tool: the
+// program's own unit and the library's, their sources kept as the gcc back end's DWARF (kind 2).
+TEST_F(SymbolsLibraries, ADwarfProgramAndItsLibraryAreReadThroughObjdump) {
+    for (const char* program : {"dwarftypes.exe", "dwarftypes5.exe"}) {
+        SCOPED_TRACE(program);
+        ASSERT_NO_FATAL_FAILURE(LoadThroughTool(program));
+        std::vector<std::string> procs;
+        for (int32_t i = 1; i <= PROCNB; ++i) procs.push_back(PROC[i].NM);
+        EXPECT_EQ(procs, (std::vector<std::string>{"NOTE", "SQUARE", "main", "TWICE"}));
+        std::vector<std::string> sources;
+        for (int32_t k = 0; k <= SOURCENB; ++k) {
+            sources.push_back(SOURCE[k].substr(SOURCE[k].find_last_of("\\/") + 1));
+            EXPECT_EQ(SRCCOMP[k], 2) << SOURCE[k];
+        }
+        EXPECT_EQ(sources, (std::vector<std::string>{"dwarftypes.bas", "dwarfdll.bas"}));
+        int32_t armed = 0;
+        for (int32_t i = 1; i <= LINENB; ++i) armed += PROC[RLINE[i].PX].NU != -1;
+        EXPECT_GT(armed, 10);
+        TABLES_PREDEFINED();
+        TABLES_RESET();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, SymbolsFixtures, ::testing::ValuesIn(FIXTURE_TABLES), fixture_case_name);
 
 }  // namespace

@@ -89,15 +89,18 @@ TEST(SymbolsSteps, DemoStopsOnEachStatementAsItsSourceRunsThem) {
 }
 
 // The gcc back end's layout (headers numbered by continuation, a For whose Next lands before its
-// body) traced by the tool stops on every line the .bas runs, main's first statement first.
+// body) traced by the tool stops on every line the .bas runs, main's first statement first, with
+// stabs and with the DWARF of -gdwarf-2 and of -g.
 TEST(SymbolsSteps, GccLayoutStopsOnEveryLineInTheOrderItRuns) {
-    std::optional<JsonValue> parsed;
-    ASSERT_TRUE(ToolJson("--json --steps 1000 gccflow.exe", parsed));
-    std::set<int64_t> threads;
-    std::vector<Stop> stops = JsonSteps(*parsed, threads);
     std::vector<Stop> want = {{"gccflow.bas", 40, "main"}};
     for (const gccflow::Stop& s : gccflow::ExpectedStops()) want.push_back({"gccflow.bas", s.nu, s.proc});
-    EXPECT_EQ(stops, want);
+    for (const char* program : {"gccflow.exe", "gccflow_dwarf.exe", "gccflow_dwarf5.exe"}) {
+        SCOPED_TRACE(program);
+        std::optional<JsonValue> parsed;
+        ASSERT_TRUE(ToolJson(std::string("--json --steps 1000 ") + program, parsed));
+        std::set<int64_t> threads;
+        EXPECT_EQ(JsonSteps(*parsed, threads), want);
+    }
 }
 
 TEST(SymbolsSteps, ModulesStepsAcrossSourcesAndStopsAfterTheStepsAsked) {

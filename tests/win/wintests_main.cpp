@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/rooms.h"
+#include "debuginfo/objdump_tool_win32.h"
 #include "ui/settings_file_win32.h"
 
 namespace sextant::test {
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     sextant::ROOMS_CONNECT();
     const std::string folder = sextant::test::OwnSettingsFolder();
     sextant::INI_FOLDER = folder;
+    sextant::OBJDUMP_SET_RUNNER(&sextant::OBJDUMP_WIN32());
     const int rc = RUN_ALL_TESTS();
     sextant::test::RemoveSettingsFolder(folder);
     std::fflush(stdout);
