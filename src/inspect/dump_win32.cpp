@@ -10,8 +10,8 @@
 #include "core/messages.h"
 #include "debuginfo/tables.h"
 #include "engine/engine_state.h"
-#include "inspect/dump.h"
 #include "engine/memory_cache.h"
+#include "inspect/dump.h"
 #include "inspect/running_vars.h"
 #include "inspect/var_select.h"
 #include "inspect/var_select_win32.h"
@@ -141,6 +141,10 @@ void DUMP_AT(uint32_t address, int32_t lvtyp) {
 
 void VAR_DUMP(HWND tree, int pointed) {
     if (VAR_FIND2(tree) == -1) return;
+    DUMP_VARFIND(pointed);
+}
+
+void DUMP_VARFIND(int pointed) {
     uint32_t address = VARFIND.AD;
     if (pointed == 1) {
         if (VARFIND.PT == 0) {

@@ -42,6 +42,8 @@ void DUMP_SET(HWND list);
 void DUMP_SH();
 // The selected item of `tree` (variable or watch tree) dumped; `pointed` 1: the memory it points to.
 void VAR_DUMP(HWND tree, int pointed);
+// The same for the selection already in VARFIND (a line of a show/expand window).
+void DUMP_VARFIND(int pointed);
 // A click on a cell, and on a header or the address or character column.
 void DUMP_UPDATE(const TDUMPCLICK& click);
 void DUMP_SEL(const TDUMPCLICK& click);

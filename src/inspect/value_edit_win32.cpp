@@ -9,9 +9,9 @@
 #include "core/debuggee_memory.h"
 #include "core/messages.h"
 #include "debuginfo/tables.h"
+#include "engine/memory_cache.h"
 #include "inspect/dump.h"
 #include "inspect/dump_win32.h"
-#include "engine/memory_cache.h"
 #include "inspect/running_vars.h"
 #include "inspect/value_edit.h"
 #include "inspect/value_format.h"
@@ -177,7 +177,7 @@ void EDIT_OPEN(HWND owner) {
     const int32_t ty = VARFIND.TY;
     if (VARFIND.PT == 0 && IsText(ty)) {
         UI_MESSAGE("Edit variable error", "Select only a numeric variable\rFor string use change with dump");
-        VAR_DUMP(reinterpret_cast<HWND>(VARFIND.TV), 0);
+        DUMP_VARFIND(0);
         return;
     }
     if (VARFIND.PT == 0 && ty > 17 && !IsEnum(ty)) {

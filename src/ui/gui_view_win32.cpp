@@ -16,6 +16,9 @@
 #include "inspect/inspect_ui_link.h"
 #include "inspect/dump.h"
 #include "inspect/dump_win32.h"
+#include "inspect/shwexp_box_win32.h"
+#include "inspect/value_edit_win32.h"
+#include "inspect/var_select.h"
 #include "inspect/var_tree_win32.h"
 #include "sourceview/marks_win32.h"
 #include "sourceview/source_panes_win32.h"
@@ -113,6 +116,18 @@ void GUI_VIEW_INIT() {
     DUMPWINDOWS.INPUT = [](const std::string& title, const std::string& value, uint8_t type) {
         return INPUT_ASK(title, value, type);
     };
+    // The dump and the show/expand windows hand their selections to each other and to the editor.
+    DUMPWINDOWS.SHOWEXPAND = [](uint32_t address, int32_t type, int32_t pt, const std::string& name) {
+        VARFIND = TVARFIND{};
+        VARFIND.NM = name;
+        VARFIND.TY = type;
+        VARFIND.PT = pt;
+        VARFIND.AD = address;
+        VARFIND.IV = -1;
+        SHWEXP_NEW(nullptr);
+    };
+    SHWEXP_DUMP = [] { DUMP_VARFIND(0); };
+    SHWEXP_EDIT = [] { EDIT_OPEN(WINDMAIN); };
     SOURCEVIEW_HOOKS.breakpoints = [] {
         std::lock_guard<std::mutex> g(BRK_LOCK());
         std::vector<TBRKLINE> lines;

@@ -4,6 +4,8 @@
 // windows, a function's result, and the windows of an instance closed when it ends.
 #include <gtest/gtest.h>
 
+#include "inspect/dump.h"
+#include "inspect/dump_win32.h"
 #include "inspect/shwexp_box_win32.h"
 #include "inspect/watches.h"
 #include "ui/settings_state.h"
@@ -320,6 +322,29 @@ TEST_F(ShowExpand, ALineBecomesAMemoryWatchAndAWatchOpensAWindowFromTheWatchTree
     const int32_t watched = NewestWindow();
     EXPECT_EQ(VRP[watched][1].AD, node1);
     EXPECT_NE(Lines(watched)[0].find("<Integer>=10"), std::string::npos) << Lines(watched)[0];
+}
+
+TEST_F(ShowExpand, ALineGoesToTheDumpAndMemoryFromTheDumpOpensAWindowOfItsType) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StepTo(65));
+    const uint32_t node1 = VRR[Global("NODES", 1)].INI, node2 = node1 + 8;
+    const int32_t head = Open(Global("HEAD"));
+    ASSERT_GT(head, 0) << Boxes();
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(WindowOf(head), ID_SHW_DUMP)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(WindowOf(head), ID_SHW_EDIT)));
+    Press(head, ID_SHW_DUMP, LineNamed(head, "NXT"));
+    EXPECT_EQ(DUMPADR, node1 + 4) << "the dump starts at the line's own value";
+
+    // The record at the first node, seen as its type from the dump.
+    const int32_t node_type = VRP[head][LineNamed(head, "NXT")].TY;
+    DUMPWINDOWS.SHOWEXPAND(node1, node_type, 0, "From dump");
+    const int32_t memory = NewestWindow();
+    ASSERT_NE(memory, head);
+    EXPECT_EQ(TextOf(WindowOf(memory)), "Show/expand : From dump");
+    const std::vector<std::string> lines = Lines(memory);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "    VALUE <Integer>=10");
+    EXPECT_EQ(lines[2], "    NXT <* TNODE>=" + At(node2));
 }
 
 }  // namespace
