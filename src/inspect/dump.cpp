@@ -105,16 +105,6 @@ bool Value(const uint8_t* p, int32_t format, std::string& out) {
     }
 }
 
-// The two's-complement bits of a typed number, saturated where it lies beyond 64 bits (a cast of
-// such a double is undefined).
-uint64_t Bits(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 18446744073709551615.0) return ~uint64_t(0);
-    if (value >= 9223372036854775807.0) return static_cast<uint64_t>(value);
-    if (value <= -9223372036854775808.0) return uint64_t(1) << 63;
-    return static_cast<uint64_t>(static_cast<int64_t>(value));
-}
-
 // Right-aligned in `width` characters (never cut).
 std::string Right(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -264,7 +254,7 @@ bool DUMP_CELLBYTES(int32_t lvtyp, const std::string& text, std::vector<uint8_t>
         }
         default:
             // Converted whole, then cut to the cell: a Short given 70000 keeps its low 16 bits.
-            raw = Bits(VAL_NUMBER(text));
+            raw = VAL_BITS(VAL_NUMBER(text));
             break;
     }
     out.resize(size);

@@ -13,16 +13,6 @@ namespace {
 
 constexpr size_t VALUETEXTMAX = 25;
 
-// The two's-complement bits of a typed number, saturated beyond 64 bits (a cast of such a double
-// is undefined).
-uint64_t Bits(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 18446744073709551615.0) return ~uint64_t(0);
-    if (value >= 9223372036854775807.0) return static_cast<uint64_t>(value);
-    if (value <= -9223372036854775808.0) return uint64_t(1) << 63;
-    return static_cast<uint64_t>(static_cast<int64_t>(value));
-}
-
 std::vector<uint8_t> Low(uint64_t raw, size_t size) {
     std::vector<uint8_t> bytes(size);
     std::memcpy(bytes.data(), &raw, size);  // little-endian, as the debuggee holds it
@@ -43,10 +33,10 @@ std::vector<uint8_t> EDIT_BYTES(int32_t type, const std::string& text) {
         case 2:
         case 16:
         case 3:
-            return Low(Bits(VAL_NUMBER(text)), 1);
+            return Low(VAL_BITS(VAL_NUMBER(text)), 1);
         case 5:
         case 6:
-            return Low(Bits(VAL_NUMBER(text)), 2);
+            return Low(VAL_BITS(VAL_NUMBER(text)), 2);
         case 9:
             return Low(static_cast<uint64_t>(std::strtoll(text.c_str(), nullptr, 10)), 8);
         case 10:
@@ -64,7 +54,7 @@ std::vector<uint8_t> EDIT_BYTES(int32_t type, const std::string& text) {
             return bytes;
         }
         default:
-            return Low(Bits(VAL_NUMBER(text)), 4);
+            return Low(VAL_BITS(VAL_NUMBER(text)), 4);
     }
 }
 

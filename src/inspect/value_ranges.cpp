@@ -90,4 +90,12 @@ std::string VALUE_REFUSAL(const std::string& text, int32_t type) {
     return value < range->MIN || value > range->MAX ? range->TITLE : "";
 }
 
+uint64_t VAL_BITS(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 18446744073709551615.0) return ~uint64_t(0);
+    if (value >= 9223372036854775807.0) return static_cast<uint64_t>(value);
+    if (value <= -9223372036854775808.0) return uint64_t(1) << 63;
+    return static_cast<uint64_t>(static_cast<int64_t>(value));
+}
+
 }  // namespace sextant

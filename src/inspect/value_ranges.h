@@ -12,6 +12,9 @@ namespace sextant {
 // The number at the start of `text` (blanks first, then a sign and digits with decimals and an
 // exponent, or &H, &O, &B digits); 0 when it starts with none.
 double VAL_NUMBER(const std::string& text);
+// The two's-complement bits of a typed number, saturated where it lies beyond 64 bits (a cast of
+// such a double is undefined); 0 for a NaN.
+uint64_t VAL_BITS(double value);
 
 struct TVALRANGE {
     double MIN = 0, MAX = 0;
