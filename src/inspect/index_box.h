@@ -38,10 +38,10 @@ extern std::array<TINDEXBOX, INDEXBOXMAX + 1> INDEXBOX;
 
 // The highest free slot, -1 when all are taken.
 int32_t INDEX_SLOT();
-// Steps 2 and 3 of opening a box in slot k on `r` (VAR_FIND's value: a record, negated for a
-// field): from the selection up to the array. False after the message when there is none.
+// Opening a box in slot k on `r` (VAR_FIND's value: a record, negated for a field): the climb
+// from the selection up to the array. False after the message when there is none.
 bool INDEX_CLIMB(int32_t k, int32_t r);
-// Step 5: the type listed and the address of the current element (of its field when one was
+// The type listed and the address of the current element (of its field when one was
 // chosen), DELTA2 made an offset.
 uint32_t INDEX_START(int32_t k);
 // The dimension the rows follow and the one the columns follow.
