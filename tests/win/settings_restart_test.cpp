@@ -117,6 +117,11 @@ TEST(SettingsRestart, TheWatchesAndBreakpointsOfTheProgramComeBackWithIt) {
         PostMessageA(manage, WM_CLOSE, 0, 0);
         HWND main = run.main_window();
         ASSERT_NE(main, nullptr);
+        // The debug thread shows the watch while the debuggee loads and stops: it may come after the
+        // breakpoints' dialog.
+        const DWORD begin = GetTickCount();
+        while (LabelHolding(main, "TOTAL").empty() && GetTickCount() - begin < test::SEXTANT_WAIT_MS)
+            Sleep(50);
         EXPECT_NE(LabelHolding(main, "TOTAL"), "") << "the saved watch is not shown";
         ASSERT_TRUE(run.close());
     }
