@@ -12,31 +12,17 @@
 #include "engine/engine_state.h"
 #include "engine/event_loop_win32.h"
 #include "engine/line_dispatch_win32.h"
+#include "engine/run_arming.h"
 #include "inspect/brkv_values.h"
+#include "run_rate_win32.h"
 #include "win/engine_harness.h"
 
 namespace sextant::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* FIXTURE = "dispatch_loop.exe";
 constexpr uint64_t WARMUP_LINES = 500;
 constexpr uint64_t TIMED_LINES = 5000;
-constexpr double GIVE_UP_SECONDS = 60.0;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-bool WaitEvents(uint64_t count) {
-    const Clock::time_point begin = Clock::now();
-    while (DEBUG_EVENTS_DONE.load() < count) {
-        if (Seconds(begin) > GIVE_UP_SECONDS) return false;
-        Sleep(1);
-    }
-    return true;
-}
 
 // The run mode's line rate; with `condition`, "limit = 0" (limit never changes from 2000000000)
 // is tested at every line. 0 when the run did not get through its lines.
@@ -46,6 +32,10 @@ double RunRate(bool condition) {
         std::fprintf(stderr, "breakvalue: %s did not stop at its first line\n", FIXTURE);
         return 0;
     }
+    // Without a condition the run is timed with every line armed, as a condition keeps them: both
+    // figures are then lines per second.
+    ARMEVERY = !condition;
+    BrkvLink* installed = BRKV_LINK();
     BRKV_LINK_SET(&BRKV_VALUES_LINK());
     if (condition) {
         BRKV2 = TBRKV{};
@@ -53,20 +43,13 @@ double RunRate(bool condition) {
         BRKV2.ADR = h.global_address("LIMIT");
         BRKV_APPLY(BRKV_EQ, "0");
     }
-    const uint64_t base = DEBUG_EVENTS_DONE;
-    RUN_RUN();
-    double rate = 0;
-    if (WaitEvents(base + WARMUP_LINES)) {
-        const uint64_t first = DEBUG_EVENTS_DONE;
-        const Clock::time_point begin = Clock::now();
-        if (WaitEvents(first + TIMED_LINES))
-            rate = static_cast<double>(DEBUG_EVENTS_DONE - first) / Seconds(begin);
-    }
+    double rate = RUN_EVENT_RATE(WARMUP_LINES, TIMED_LINES);
     if (condition && !BRKV_ACTIVE()) rate = 0;  // the condition went: the figure would lie
     RUN_HALT();
     h.wait_stop();
     BRKV_CLEAR();
-    BRKV_LINK_SET(nullptr);
+    BRKV_LINK_SET(installed);
+    ARMEVERY = false;
     return rate;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/line_dispatch.h"
 #include "engine/line_dispatch_win32.h"
 #include "engine/run_arming.h"
+#include "run_rate_win32.h"
 // The engine harness of the Wine tests, built into the benchmarks as it is (it has no test
 // framework of its own).
 #include "win/engine_harness.cpp"
@@ -26,29 +27,12 @@
 namespace sextant::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* FIXTURE = "dispatch_loop.exe";
 // Both loops are timed over the same lines of the same loop, after the same warm-up past the
 // start of the program.
 constexpr uint64_t WARMUP_LINES = 500;
 constexpr uint64_t TIMED_LINES = 5000;
-constexpr double GIVE_UP_SECONDS = 60.0;
 constexpr int STEPS = 200;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// Waits until the engine has handled `count` events in all; false after GIVE_UP_SECONDS.
-bool WaitEvents(uint64_t count) {
-    Clock::time_point begin = Clock::now();
-    while (DEBUG_EVENTS_DONE.load() < count) {
-        if (Seconds(begin) > GIVE_UP_SECONDS) return false;
-        Sleep(1);
-    }
-    return true;
-}
 
 // Sextant's engine in run mode 0 over dispatch_loop's loop: every event of the run is a line
 // trap that does not stop. 0 when the run did not get through its lines.
@@ -60,15 +44,7 @@ double EngineRunRate() {
         std::fprintf(stderr, "engine_run: %s did not stop at its first line\n", FIXTURE);
         return 0;
     }
-    uint64_t base = DEBUG_EVENTS_DONE;
-    RUN_RUN();
-    double rate = 0;
-    if (WaitEvents(base + WARMUP_LINES)) {
-        uint64_t first = DEBUG_EVENTS_DONE;
-        Clock::time_point begin = Clock::now();
-        if (WaitEvents(first + TIMED_LINES))
-            rate = static_cast<double>(DEBUG_EVENTS_DONE - first) / Seconds(begin);
-    }
+    const double rate = RUN_EVENT_RATE(WARMUP_LINES, TIMED_LINES);
     RUN_HALT();
     h.wait_stop();
     ARMEVERY = false;
